@@ -1,0 +1,137 @@
+// The zel command: reads the options, prepares the home, chooses the
+// keyboard (the terminal or a key script) and runs the programs from ZELTOP
+// until the user ends zel.
+//
+//   zel [--home DIR] [--keys FILE] [--screen FILE]
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "outside/programs.h"
+#include "platform/key_script.h"
+#include "platform/terminal.h"
+#include "shared/host.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kUsage = 2;
+constexpr int kFatal = 1;
+constexpr int kKeysUsedUp = 3;
+
+int usage(const std::string& why) {
+  std::cerr << "zel: " << why << "\nusage: zel [--home DIR] [--keys FILE] [--screen FILE]\n";
+  return kUsage;
+}
+
+fs::path default_home() {
+  if (const char* env = std::getenv("ZEL_HOME"); env && *env) return env;
+  const char* home = std::getenv("HOME");
+  return fs::path(home && *home ? home : ".") / ".local" / "share" / "zel";
+}
+
+// The demo home installed beside the binary.
+fs::path demo_home(const char* argv0) {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0, ec);
+  return exe.parent_path() / "demo";
+}
+
+// An empty or missing home becomes a copy of the demo home.
+bool prepare_home(const fs::path& home, const fs::path& demo, std::string& error) {
+  std::error_code ec;
+  if (fs::exists(home, ec) && !fs::is_empty(home, ec)) return true;
+  if (!fs::is_directory(demo, ec)) {
+    error = "the demo home " + demo.string() + " is missing";
+    return false;
+  }
+  fs::create_directories(home, ec);
+  fs::copy(demo, home, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    error = "cannot create the home " + home.string() + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path home;
+  std::string keys_file;
+  std::string screen_file;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--home" && value(v)) home = v;
+    else if (arg == "--keys" && value(v)) keys_file = v;
+    else if (arg == "--screen" && value(v)) screen_file = v;
+    else if (arg == "--help" || arg == "-h") return usage("the menu-driven database for the text terminal");
+    else return usage("unknown or incomplete option " + arg);
+  }
+  if (home.empty()) home = default_home();
+
+  std::string error;
+  if (!prepare_home(home, demo_home(argv[0]), error)) {
+    std::cerr << "zel: " << error << "\n";
+    return kFatal;
+  }
+
+  std::ofstream screen_out;
+  if (!screen_file.empty()) {
+    screen_out.open(screen_file, std::ios::binary | std::ios::trunc);
+    if (!screen_out) return usage("cannot write the screen file " + screen_file);
+  }
+
+  std::unique_ptr<zel::Keyboard> keyboard;
+  if (!keys_file.empty()) {
+    std::ifstream in(keys_file, std::ios::binary);
+    if (!in) return usage("cannot read the key script " + keys_file);
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+      auto items = zel::parse_key_script(text.str());
+      keyboard = std::make_unique<zel::KeyScript>(std::move(items), [&](const zel::Screen& s) {
+        screen_out << s.as_text() << "\f\n";
+        screen_out.flush();
+      });
+    } catch (const zel::ScriptError& e) {
+      return usage("key script " + keys_file + ": " + e.what());
+    }
+  } else {
+    keyboard = zel::Terminal::open(error);
+    if (!keyboard) {
+      std::cerr << "zel: " << error << "\n";
+      return kFatal;
+    }
+  }
+
+  zel::Machine machine(zel::Drives(home), std::move(keyboard));
+  zel::Host host(machine);
+  zel::register_programs(host);
+  int status = 0;
+  try {
+    status = host.run("ZELTOP");
+  } catch (const zel::KeysExhausted&) {
+    status = kKeysUsedUp;
+  } catch (const std::exception& e) {
+    machine.keyboard.reset();  // gives the terminal back before the message
+    std::cerr << "zel: " << e.what() << "\n";
+    status = kFatal;
+  }
+  machine.keyboard.reset();
+  if (screen_out.is_open()) screen_out << machine.screen.as_text();
+  return status;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Drive letters mapped to directories of the home. Every file the programs
+// name is "X:NAME.EXT" (or "NAME.EXT" on the default drive); names are
+// upper-case on disk and found without regard to case. A name with a path
+// separator, "..", or a control character is refused and never reaches the
+// host file system.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace zel {
+
+// Failures of file operations, reported to the caller and never thrown.
+enum class FileError {
+  none = 0,
+  not_found,     // no such file
+  bad_name,      // the name is not a plain file name on a drive
+  no_drive,      // the drive letter has no directory
+  disk_full,     // no room left on the drive
+  device_error,  // any other failure of the host file system
+  bad_record,    // a record number below 1
+  beyond_end,    // a record or an item past the end of the file
+  not_open,      // the slot holds no file, or not one of this kind
+};
+
+// The words a message shows for a failure ("FILE NOT FOUND", ...).
+const char* describe(FileError e);
+
+class Drives {
+ public:
+  explicit Drives(std::filesystem::path home, char default_drive = 'C');
+
+  const std::filesystem::path& home() const { return home_; }
+  // Maps a drive letter to a directory other than home/<letter>.
+  void map(char letter, std::filesystem::path dir);
+
+  // The host path of a file name, or bad_name / no_drive. An existing file
+  // is found without regard to case; a new one gets the upper-case name.
+  FileError resolve(std::string_view name, std::filesystem::path& out) const;
+  // The directory of a drive letter (whether or not it exists).
+  std::filesystem::path drive_dir(char letter) const;
+
+ private:
+  std::filesystem::path home_;
+  char default_drive_;
+  std::map<char, std::filesystem::path> maps_;
+};
+
+// True when `name` is a name the drives accept (drive letter optional).
+bool valid_file_name(std::string_view name);
+
+bool file_exists(const Drives& drives, std::string_view name);
+FileError delete_file(const Drives& drives, std::string_view name);
+
+}  // namespace zel

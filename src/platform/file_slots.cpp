@@ -1,0 +1,262 @@
+#include "platform/file_slots.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace zel {
+namespace {
+
+enum Kind { kNone, kRandom, kInput, kOutput, kAppend };
+
+FileError from_errno(int err) {
+  switch (err) {
+    case ENOENT: return FileError::not_found;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return FileError::disk_full;
+    case ENAMETOOLONG: return FileError::bad_name;
+    default: return FileError::device_error;
+  }
+}
+
+// An open host file descriptor, closed with its owner.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() { reset(); }
+  Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+  Fd& operator=(Fd&& o) noexcept {
+    if (this != &o) {
+      reset();
+      fd_ = o.fd_;
+      o.fd_ = -1;
+    }
+    return *this;
+  }
+  int get() const { return fd_; }
+  void reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+FileError write_all(int fd, const char* data, std::size_t size, off_t offset, bool positioned) {
+  while (size > 0) {
+    ssize_t n = positioned ? ::pwrite(fd, data, size, offset) : ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return from_errno(errno);
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return FileError::none;
+}
+
+}  // namespace
+
+struct FileSlots::Slot {
+  Kind kind = kNone;
+  std::string name;
+  Fd fd;
+  int reclen = 0;
+  std::string buffer;
+  std::string text;  // the whole of a sequential input file
+  std::size_t pos = 0;
+};
+
+FileSlots::FileSlots(const Drives& drives) : drives_(drives) {
+  for (int i = 0; i <= kSlots; ++i) slots_.push_back(std::make_unique<Slot>());
+}
+
+FileSlots::~FileSlots() = default;
+
+FileSlots::Slot* FileSlots::slot_at(int slot) const {
+  if (slot < 1 || slot > kSlots) return nullptr;
+  return slots_[static_cast<std::size_t>(slot)].get();
+}
+
+void FileSlots::close(int slot) {
+  if (Slot* s = slot_at(slot)) *s = Slot{};
+}
+
+void FileSlots::close_all() {
+  for (int i = 1; i <= kSlots; ++i) close(i);
+}
+
+bool FileSlots::is_open(int slot) const {
+  Slot* s = slot_at(slot);
+  return s && s->kind != kNone;
+}
+
+const std::string& FileSlots::name(int slot) const {
+  static const std::string none;
+  Slot* s = slot_at(slot);
+  return s ? s->name : none;
+}
+
+FileError FileSlots::open_random(int slot, std::string_view name, int reclen) {
+  Slot* s = slot_at(slot);
+  if (!s || reclen < 1) return FileError::not_open;
+  close(slot);
+  std::filesystem::path path;
+  if (FileError e = drives_.resolve(name, path); e != FileError::none) return e;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return from_errno(errno);
+  s->kind = kRandom;
+  s->name = std::string(name);
+  s->fd = Fd(fd);
+  s->reclen = reclen;
+  s->buffer.assign(static_cast<std::size_t>(reclen), ' ');
+  return FileError::none;
+}
+
+FileError FileSlots::open_text(int slot, std::string_view name, int kind) {
+  Slot* s = slot_at(slot);
+  if (!s) return FileError::not_open;
+  close(slot);
+  std::filesystem::path path;
+  if (FileError e = drives_.resolve(name, path); e != FileError::none) return e;
+  if (kind == kInput) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::filesystem::exists(path) ? FileError::device_error : FileError::not_found;
+    s->text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (auto mark = s->text.find('\x1a'); mark != std::string::npos) s->text.resize(mark);
+    s->pos = 0;
+  } else {
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (kind == kOutput ? O_TRUNC : O_APPEND);
+    int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) return from_errno(errno);
+    s->fd = Fd(fd);
+  }
+  s->kind = static_cast<Kind>(kind);
+  s->name = std::string(name);
+  return FileError::none;
+}
+
+FileError FileSlots::open_input(int slot, std::string_view name) { return open_text(slot, name, kInput); }
+FileError FileSlots::open_output(int slot, std::string_view name) { return open_text(slot, name, kOutput); }
+FileError FileSlots::open_append(int slot, std::string_view name) { return open_text(slot, name, kAppend); }
+
+std::string& FileSlots::buffer(int slot) {
+  static std::string scratch;
+  Slot* s = slot_at(slot);
+  if (!s) {
+    scratch.clear();
+    return scratch;
+  }
+  return s->buffer;
+}
+
+int FileSlots::reclen(int slot) const {
+  Slot* s = slot_at(slot);
+  return s && s->kind == kRandom ? s->reclen : 0;
+}
+
+FileError FileSlots::get(int slot, long record) {
+  Slot* s = slot_at(slot);
+  if (!s || s->kind != kRandom) return FileError::not_open;
+  if (record < 1) return FileError::bad_record;
+  s->buffer.assign(static_cast<std::size_t>(s->reclen), ' ');
+  off_t offset = static_cast<off_t>(record - 1) * s->reclen;
+  std::size_t done = 0;
+  while (done < s->buffer.size()) {
+    ssize_t n = ::pread(s->fd.get(), s->buffer.data() + done, s->buffer.size() - done,
+                        offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return from_errno(errno);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done == s->buffer.size() ? FileError::none : FileError::beyond_end;
+}
+
+FileError FileSlots::put(int slot, long record) {
+  Slot* s = slot_at(slot);
+  if (!s || s->kind != kRandom) return FileError::not_open;
+  if (record < 1) return FileError::bad_record;
+  s->buffer.resize(static_cast<std::size_t>(s->reclen), ' ');
+  return write_all(s->fd.get(), s->buffer.data(), s->buffer.size(),
+                   static_cast<off_t>(record - 1) * s->reclen, true);
+}
+
+long FileSlots::length(int slot) const {
+  Slot* s = slot_at(slot);
+  if (!s || s->kind == kNone) return 0;
+  if (s->kind == kInput) return static_cast<long>(s->text.size());
+  struct stat st {};
+  if (::fstat(s->fd.get(), &st) != 0) return 0;
+  return static_cast<long>(st.st_size);
+}
+
+bool FileSlots::eof(int slot) const {
+  Slot* s = slot_at(slot);
+  return !s || s->kind != kInput || s->pos >= s->text.size();
+}
+
+FileError FileSlots::read_line(int slot, std::string& out) {
+  Slot* s = slot_at(slot);
+  out.clear();
+  if (!s || s->kind != kInput) return FileError::not_open;
+  if (s->pos >= s->text.size()) return FileError::beyond_end;
+  std::size_t end = s->text.find('\n', s->pos);
+  std::size_t stop = end == std::string::npos ? s->text.size() : end;
+  out = s->text.substr(s->pos, stop - s->pos);
+  if (!out.empty() && out.back() == '\r') out.pop_back();
+  s->pos = end == std::string::npos ? s->text.size() : end + 1;
+  return FileError::none;
+}
+
+FileError FileSlots::read_item(int slot, std::string& out) {
+  Slot* s = slot_at(slot);
+  out.clear();
+  if (!s || s->kind != kInput) return FileError::not_open;
+  const std::string& t = s->text;
+  std::size_t& p = s->pos;
+  while (p < t.size() && (t[p] == ' ' || t[p] == '\r' || t[p] == '\n')) ++p;
+  if (p >= t.size()) return FileError::beyond_end;
+  auto at_end = [&](std::size_t i) { return i >= t.size() || t[i] == ',' || t[i] == '\n' || t[i] == '\r'; };
+  if (t[p] == '"') {
+    std::size_t close = t.find('"', p + 1);
+    std::size_t stop = close == std::string::npos ? t.size() : close;
+    out = t.substr(p + 1, stop - p - 1);
+    p = stop == t.size() ? stop : stop + 1;
+    while (!at_end(p)) ++p;
+  } else {
+    std::size_t start = p;
+    while (!at_end(p)) ++p;
+    out = t.substr(start, p - start);
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+  }
+  if (p < t.size()) {
+    if (t[p] == '\r' && p + 1 < t.size() && t[p + 1] == '\n') ++p;
+    ++p;
+  }
+  return FileError::none;
+}
+
+FileError FileSlots::write(int slot, std::string_view text) {
+  Slot* s = slot_at(slot);
+  if (!s || (s->kind != kOutput && s->kind != kAppend)) return FileError::not_open;
+  return write_all(s->fd.get(), text.data(), text.size(), 0, false);
+}
+
+FileError FileSlots::write_line(int slot, std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  return write(slot, line);
+}
+
+}  // namespace zel

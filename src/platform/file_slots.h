@@ -1,0 +1,74 @@
+#pragma once
+// Files addressed by slot number, as every program addresses them. A slot
+// holds a random-access file of fixed record length with its record buffer,
+// or a sequential text file opened for input, output or append. Slots and
+// their files outlive the program that opened them (they belong to the
+// host). Text files are written with CR LF; readers accept CR LF or LF and
+// an end mark of character 26.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/drives.h"
+
+namespace zel {
+
+class FileSlots {
+ public:
+  static constexpr int kSlots = 15;
+
+  explicit FileSlots(const Drives& drives);
+  ~FileSlots();
+  FileSlots(const FileSlots&) = delete;
+  FileSlots& operator=(const FileSlots&) = delete;
+
+  // Opens a random-access file (created when missing) with its buffer of
+  // `reclen` blanks. A slot that is open is closed first.
+  FileError open_random(int slot, std::string_view name, int reclen);
+  FileError open_input(int slot, std::string_view name);
+  FileError open_output(int slot, std::string_view name);
+  FileError open_append(int slot, std::string_view name);
+  void close(int slot);
+  void close_all();
+  bool is_open(int slot) const;
+  // The name the slot was opened with.
+  const std::string& name(int slot) const;
+
+  // Random access. The buffer is the record: `reclen` bytes.
+  std::string& buffer(int slot);
+  int reclen(int slot) const;
+  // Reads record n (1-based) into the buffer; a record past the end of the
+  // file reads as blanks and reports beyond_end.
+  FileError get(int slot, long record);
+  // Writes the buffer as record n (1-based).
+  FileError put(int slot, long record);
+  // Length of the file in bytes.
+  long length(int slot) const;
+
+  // Sequential input.
+  bool eof(int slot) const;
+  // The next item: items end at a comma or a line end; leading blanks are
+  // skipped; an item that begins with a double quote runs to the next
+  // double quote (commas included) and whatever follows up to the next
+  // comma or line end is dropped; trailing blanks of an unquoted item are
+  // dropped.
+  FileError read_item(int slot, std::string& out);
+  // The next whole line without its line end.
+  FileError read_line(int slot, std::string& out);
+
+  // Sequential output.
+  FileError write(int slot, std::string_view text);
+  FileError write_line(int slot, std::string_view text);
+
+ private:
+  struct Slot;
+  Slot* slot_at(int slot) const;
+  FileError open_text(int slot, std::string_view name, int kind);
+
+  const Drives& drives_;
+  std::vector<std::unique_ptr<Slot>> slots_;
+};
+
+}  // namespace zel

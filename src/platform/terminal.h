@@ -1,0 +1,35 @@
+#pragma once
+// The terminal keyboard and display on ncurses: renders the screen model on
+// a real terminal (the 8-bit characters through the code page, colours where
+// the terminal has them, a monochrome rendering otherwise) and turns
+// terminal input into key events. Keys that desktops swallow are reachable
+// through Esc: Esc then 1 .. 9, 0 gives F1 .. F10, Esc then N the note-pad
+// key (Alt-F4), Esc then another letter or digit Alt with it, Esc Esc Esc.
+// This is the only file that knows ncurses.
+
+#include <memory>
+#include <string>
+
+#include "platform/keyboard.h"
+
+namespace zel {
+
+class Terminal : public Keyboard {
+ public:
+  // Takes over the terminal; nothing (with `error` set) when it cannot, or
+  // when it is smaller than 80 x 25.
+  static std::unique_ptr<Terminal> open(std::string& error);
+  ~Terminal() override;
+
+  Key wait(const Screen& screen) override;
+  std::optional<Key> poll(const Screen& screen) override;
+  void discard() override;
+  void show(const Screen& screen) override;
+
+ private:
+  Terminal();
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace zel

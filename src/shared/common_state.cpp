@@ -1,0 +1,77 @@
+#include "shared/common_state.h"
+
+#include <algorithm>
+
+namespace zel {
+
+void CommonState::dimension_arrays() {
+  const int fields = std::max<int>(max_fields, 1) + 1;  // slot max_fields+1 is the scratch field
+  const int conds = std::max<int>(max_query_conditions, 1);
+  const int sets = std::max<int>(max_query_sets, 1);
+  const int attrs = std::max<int>(17, cfg_table_size);
+  constexpr int kItems = 500;       // menu items of the text table
+  constexpr int kGroups = 4000;     // index groups of one index file
+  constexpr int kGroupEntries = 512;
+  constexpr int kAccessList = 500;  // entries of the access-name list
+  constexpr int kProcSteps = 10;
+  constexpr int kHelpTopics = 1000;
+
+  text_table.dim({3, kItems});
+  printer_dev.dim({9});
+  help_layout.dim({5, 9});
+  help_info.dim({9});
+  help_key.dim({kHelpTopics});
+  help_rec.dim({kHelpTopics});
+  run_options.dim({20});
+  field_file.dim({fields});
+  proc_view.dim({kProcSteps});
+  proc_screen.dim({kProcSteps});
+  proc_flags.dim({kProcSteps});
+  proc_table.dim({kProcSteps});
+  proc_kind.dim({kProcSteps});
+  proc_error.dim({kProcSteps});
+  note_lines.dim({3});
+  menu_items.dim({40});
+  field_value.dim({fields});
+  field_label.dim({fields});
+  field_attr.dim({attrs, fields});
+  field_mask.dim({fields});
+  field_stmt.dim({fields});
+  entry_text.dim({kGroupEntries});
+  entry_id.dim({kGroupEntries});
+  group_tab.dim({3, kGroups});
+  group_key.dim({kGroups});
+  acc_text.dim({kAccessList});
+  acc_proc.dim({kAccessList});
+  acc_mode.dim({kAccessList});
+  acc_file.dim({kAccessList});
+  acc_kind.dim({kAccessList});
+  acc_note.dim({kAccessList});
+  field_note.dim({fields});
+  field_heading.dim({fields});
+  form_col.dim({4, fields});
+  form_label.dim({fields});
+  sort_spec.dim({10, 3});
+  break_spec.dim({std::max<int>(max_breaks, 1), 4});
+  stmt_desc.dim({4, 2, fields});
+  lookup_text.dim({std::max<int>(lookup_space, 200)});
+  lookup_file.dim({fields, 4});
+  lookup_name.dim({fields, std::max<int>(max_lookup_files, 1) + 2});
+  lookup_map.dim({fields, 3, 10});
+  lookup_info.dim({fields, 2});
+  query_terms.dim({2 * conds + sets, sets});
+  query_sets.dim({4, sets});
+  query_conds.dim({4, conds});
+  query_flags.dim({conds});
+  field_width.dim({fields});
+  field_selected.dim({fields});
+  upd_value.dim({fields});
+  compute_code.dim({3, std::max<int>(max_compute_ops, 1), fields});
+  compute_count.dim({3, fields});
+  compute_ref.dim({2, std::max<int>(max_compute_fields, 1), fields});
+  compute_text.dim({fields});
+  fkey_file.dim({4, 2});
+  fkey_info.dim({4, 4});
+}
+
+}  // namespace zel

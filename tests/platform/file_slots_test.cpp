@@ -1,0 +1,82 @@
+#include "platform/file_slots.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "temp_home.h"
+
+namespace zel {
+namespace {
+
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(FileSlots, RandomRecordsReadBackAndPastTheEndIsBlank) {
+  TempHome home;
+  home.drive('B');
+  Drives d(home.path());
+  FileSlots f(d);
+  ASSERT_EQ(f.open_random(3, "B:CUST.DAT", 4), FileError::none);
+  EXPECT_EQ(f.buffer(3), "    ");
+  f.buffer(3) = "abcd";
+  ASSERT_EQ(f.put(3, 2), FileError::none);
+  EXPECT_EQ(f.length(3), 8);
+  EXPECT_EQ(f.get(3, 2), FileError::none);
+  EXPECT_EQ(f.buffer(3), "abcd");
+  EXPECT_EQ(f.get(3, 3), FileError::beyond_end);
+  EXPECT_EQ(f.buffer(3), "    ");
+  EXPECT_EQ(f.get(3, 0), FileError::bad_record);
+  EXPECT_EQ(f.get(4, 1), FileError::not_open);
+  EXPECT_EQ(f.open_random(16, "B:X", 4), FileError::not_open);
+  f.close(3);
+  EXPECT_FALSE(f.is_open(3));
+  EXPECT_EQ(read_file(home.path() / "B" / "CUST.DAT").substr(4), "abcd");
+}
+
+TEST(FileSlots, TextIsWrittenWithCrLfAndReadWithEitherLineEndAndEndMark) {
+  TempHome home;
+  home.drive('C');
+  Drives d(home.path());
+  FileSlots f(d);
+  ASSERT_EQ(f.open_output(2, "C:LOG.TXT"), FileError::none);
+  ASSERT_EQ(f.write_line(2, "one"), FileError::none);
+  ASSERT_EQ(f.write(2, "tw"), FileError::none);
+  ASSERT_EQ(f.write_line(2, "o"), FileError::none);
+  f.close(2);
+  ASSERT_EQ(f.open_append(2, "C:LOG.TXT"), FileError::none);
+  ASSERT_EQ(f.write_line(2, "three"), FileError::none);
+  f.close(2);
+  EXPECT_EQ(read_file(home.path() / "C" / "LOG.TXT"), "one\r\ntwo\r\nthree\r\n");
+
+  std::ofstream(home.path() / "C" / "MIX.TXT", std::ios::binary) << "a\nb\r\nc\x1aignored";
+  ASSERT_EQ(f.open_input(4, "C:mix.txt"), FileError::none);
+  std::string line;
+  std::vector<std::string> lines;
+  while (!f.eof(4) && f.read_line(4, line) == FileError::none) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(f.read_line(4, line), FileError::beyond_end);
+  EXPECT_EQ(f.open_input(4, "C:NONE.TXT"), FileError::not_found);
+}
+
+TEST(FileSlots, ItemsSplitAtCommasAndLineEndsWithQuotes) {
+  TempHome home;
+  home.drive('C');
+  Drives d(home.path());
+  FileSlots f(d);
+  std::ofstream(home.path() / "C" / "ITEMS.TXT", std::ios::binary)
+      << " 12 , 7,\"A, B\" ,\"quoted\"tail,last  \r\n\"\",  x y \n\"open";
+  ASSERT_EQ(f.open_input(4, "C:ITEMS.TXT"), FileError::none);
+  std::vector<std::string> items;
+  std::string item;
+  while (!f.eof(4) && f.read_item(4, item) == FileError::none) items.push_back(item);
+  EXPECT_EQ(items, (std::vector<std::string>{"12", "7", "A, B", "quoted", "last", "", "x y", "open"}));
+}
+
+}  // namespace
+}  // namespace zel
