@@ -167,7 +167,7 @@ FileError FileSlots::get(int slot, long record) {
   Slot* s = slot_at(slot);
   if (!s || s->kind != kRandom) return FileError::not_open;
   if (record < 1) return FileError::bad_record;
-  s->buffer.assign(static_cast<std::size_t>(s->reclen), ' ');
+  s->buffer.assign(static_cast<std::size_t>(s->reclen), '\0');
   off_t offset = static_cast<off_t>(record - 1) * s->reclen;
   std::size_t done = 0;
   while (done < s->buffer.size()) {

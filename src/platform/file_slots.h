@@ -39,8 +39,9 @@ class FileSlots {
   // Random access. The buffer is the record: `reclen` bytes.
   std::string& buffer(int slot);
   int reclen(int slot) const;
-  // Reads record n (1-based) into the buffer; a record past the end of the
-  // file reads as blanks and reports beyond_end.
+  // Reads record n (1-based) into the buffer; a record that was never
+  // written reads as zero bytes, and one past the end also reports
+  // beyond_end.
   FileError get(int slot, long record);
   // Writes the buffer as record n (1-based).
   FileError put(int slot, long record);

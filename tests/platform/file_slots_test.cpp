@@ -17,7 +17,7 @@ std::string read_file(const std::filesystem::path& p) {
   return s.str();
 }
 
-TEST(FileSlots, RandomRecordsReadBackAndPastTheEndIsBlank) {
+TEST(FileSlots, RandomRecordsReadBackAndUnwrittenOnesAreZeroBytes) {
   TempHome home;
   home.drive('B');
   Drives d(home.path());
@@ -29,8 +29,10 @@ TEST(FileSlots, RandomRecordsReadBackAndPastTheEndIsBlank) {
   EXPECT_EQ(f.length(3), 8);
   EXPECT_EQ(f.get(3, 2), FileError::none);
   EXPECT_EQ(f.buffer(3), "abcd");
+  EXPECT_EQ(f.get(3, 1), FileError::none);
+  EXPECT_EQ(f.buffer(3), std::string(4, '\0'));  // never written
   EXPECT_EQ(f.get(3, 3), FileError::beyond_end);
-  EXPECT_EQ(f.buffer(3), "    ");
+  EXPECT_EQ(f.buffer(3), std::string(4, '\0'));
   EXPECT_EQ(f.get(3, 0), FileError::bad_record);
   EXPECT_EQ(f.get(4, 1), FileError::not_open);
   EXPECT_EQ(f.open_random(16, "B:X", 4), FileError::not_open);

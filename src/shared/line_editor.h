@@ -1,0 +1,59 @@
+#pragma once
+// The line editor that reads a value into a fixed input area, and the
+// one-key answer. Both report how the user ended input as a key code:
+// 1 ordinary end, 3 up, 4 down, 5-7 F1-F3, 8 back out, 9 End, 10 F6,
+// 11 F4 (help), 12 right arrow, 14 F5, 16 Home, 19 / 27 PgUp / PgDn,
+// 20 Enter, 40-43 F7-F10, 53 the note-pad key. The editor's mode is the
+// common state's state_code (0 normal, 2, 6 and 20 the special modes).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zel {
+
+class Host;
+struct CommonState;
+
+namespace key_code {
+constexpr int kOrdinary = 1;
+constexpr int kUp = 3;
+constexpr int kDown = 4;
+constexpr int kF1 = 5;
+constexpr int kF2 = 6;
+constexpr int kF3 = 7;
+constexpr int kBack = 8;
+constexpr int kEnd = 9;
+constexpr int kF6 = 10;
+constexpr int kHelp = 11;  // F4
+constexpr int kRight = 12;
+constexpr int kF5 = 14;
+constexpr int kHome = 16;
+constexpr int kPgUp = 19;
+constexpr int kEnter = 20;
+constexpr int kPgDn = 27;
+constexpr int kNotePad = 53;
+}  // namespace key_code
+
+struct EditOptions {
+  bool menu_letter = false;  // a letter on the first position ends input
+  bool names_only = false;   // only letters, digits and blanks are taken
+};
+
+// Edits `buffer` (as wide as columns first .. last) at the cursor's row,
+// starting at the cursor's column; returns the key code. The buffer comes
+// back translated through the translation tables when something was typed.
+int line_edit(Host& host, std::string& buffer, int first, int last, EditOptions options = {});
+
+struct KeyAnswer {
+  std::uint8_t ch = 0;  // the translated character of an ordinary key
+  int key_code = 0;
+};
+// Waits for one key and echoes it (the one-key answer).
+KeyAnswer get_key(Host& host);
+
+// Replaces every character of `value` found in xlat_from by its partner in
+// xlat_to.
+std::string prepare_for_storage(const CommonState& state, std::string_view value);
+
+}  // namespace zel

@@ -1,0 +1,27 @@
+#pragma once
+// The screen conventions every program shares: the frame with its title bar
+// and status line, the three-row message and prompt area, and the pause.
+
+#include <string_view>
+
+namespace zel {
+
+class Host;
+
+// Clears the screen and draws the title bar, the frame and the status line;
+// the cursor goes to row 2, column win_col.
+void draw_frame(Host& host);
+
+// Blanks the message area (rows msg_row .. msg_row + 2 from win_col,
+// win_width wide) and puts the cursor at msg_row, win_col.
+void clear_message_area(Host& host);
+
+// Appends ", PRESS ANY KEY TO PROCEED" to the message just printed and waits
+// for one key (the keys typed ahead are dropped first).
+void pause(Host& host);
+
+// A numbered message ("05-CANNOT STORE ...") in the cleared message area,
+// followed by the pause.
+void show_message(Host& host, std::string_view text);
+
+}  // namespace zel
