@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kAdmSlot = 5;
 constexpr int kControlSlot = 4;
+// The one-key answer reports F4 as scan code minus 54.
+constexpr int kAnswerF4 = 8;
 
 std::string padded(std::string_view text, std::size_t width) {
   std::string out(text.substr(0, width));
@@ -34,7 +36,7 @@ Search ask_alternate(Host& host, const std::string& shown, const HelpTopic& help
   host.screen().print("IF " + shown + " IS AN 'ALTERNATE' SCREEN ENTER A");
   KeyAnswer k = get_key(host);
   if (k.key_code == key_code::kF2 || k.key_code == key_code::kF3) return Search::cancelled;
-  if (k.key_code == key_code::kHelp && st.help_available > 0) {
+  if ((k.key_code == kAnswerF4 || k.key_code == key_code::kHelp) && st.help_available > 0) {
     if (help) help(host, "0.03");
     return Search::cancelled;
   }
@@ -62,7 +64,7 @@ FoundView find_view(Host& host, std::string_view key_field_name, const HelpTopic
   } master, alternate;
 
   const std::string adm = st.adm_path + "SCREEN.ADM";
-  bool open = file_exists(host.drives(), adm) && files.open_random(kAdmSlot, adm, kAdmReclen) == FileError::none;
+  const bool open = files.open_random(kAdmSlot, adm, kAdmReclen, false) == FileError::none;
   const long records = open ? files.length(kAdmSlot) / kAdmReclen : 0;
   Search outcome = Search::going;
   for (long n = 1; outcome == Search::going && n <= records; ++n) {
