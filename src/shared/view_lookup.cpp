@@ -25,6 +25,14 @@ std::string padded(std::string_view text, std::size_t width) {
 
 std::string from_third(std::string_view name) { return std::string(name.substr(std::min<std::size_t>(2, name.size()))); }
 
+// A view name taken from an administration record (drive, ":", name up to
+// the first blank), or empty when what is there is no view name.
+std::string stored_view_name(std::string_view field) {
+  std::string name = name_to_blank(field);
+  if (name.size() < 3 || name[1] != ':' || !valid_view_name(std::string_view(name).substr(2))) return {};
+  return name;
+}
+
 enum class Search { going, found, not_found, cancelled, alternate };
 
 // The question put when a screen is registered both as a master and as an
@@ -85,7 +93,7 @@ FoundView find_view(Host& host, std::string_view key_field_name, const HelpTopic
       res.right = r.kind;
       if (!adm_is_master(r)) {
         st.screen_kind = 1;
-        res.alternate = name_to_blank(r.screen_view);
+        res.alternate = stored_view_name(r.screen_view);
         if (res.alternate.empty()) {
           outcome = Search::not_found;
           break;
@@ -131,7 +139,7 @@ FoundView find_view(Host& host, std::string_view key_field_name, const HelpTopic
     st.screen_kind = 1;
     res.record = alternate.record;
     res.right = alternate.right;
-    if (name_to_blank(alternate.data_view).empty()) {
+    if (stored_view_name(alternate.data_view).empty()) {
       outcome = Search::not_found;
     } else {
       set_data_names(st, alternate.data_view);

@@ -21,8 +21,10 @@ std::string admin_file() {
   f += adm("Z:REPORT", "Z:REPORT", "JO", "DB", "", 0, "Monthly report");  // 7 report view
   f += adm(" ", " ", "JO", "AL");                                // 8 blanks do not end the table
   f += adm("Z:NOREF", "Z:NOREF", "JOE", "AL");                   // 9 "JOE" is not "JO"
-  f += std::string(80, '\0');                                     // 10 never written: the end
-  f += adm("Z:LATE", "Z:LATE", "JO", "AL");                       // 11 beyond the end
+  f += adm("Z:A/B", "Z:BADALT", "JO", "UP");                      // 10 no view name as data view
+  f += adm("Z:", "Z:NONAME", "JO", "UP");                         // 11 none at all
+  f += std::string(80, '\0');                                     // 12 never written: the end
+  f += adm("Z:LATE", "Z:LATE", "JO", "AL");                       // 13 beyond the end
   return f;
 }
 
@@ -57,6 +59,8 @@ TEST(FindView, MastersAlternatesAndMissingEntries) {
       {"NOSUCH", 1, "x", 0, 1, "", "C:NOSUCH.DAT", "03-C:NOSUCH HAS NO REFERENCE IN ADMINISTRATION FILE"},
       {"NOREF", 1, "x", 0, 1, "", "C:NOREF.DAT", "02-C:NOREF IS USED BY OTHER ACCESS NAMES"},
       {"LATE", 1, "x", 0, 1, "", "C:LATE.DAT", "03-C:LATE HAS NO REFERENCE IN ADMINISTRATION FILE"},
+      {"BADALT", 1, "x", 0, 1, "", "C:BADALT.DAT", "03-C:BADALT HAS NO REFERENCE IN ADMINISTRATION FILE"},
+      {"NONAME", 1, "x", 0, 1, "", "C:NONAME.DAT", "03-C:NONAME HAS NO REFERENCE IN ADMINISTRATION FILE"},
       {"REPORT", 1, "x", 0, 1, "", "C:REPORT.DAT", "03-C:REPORT HAS NO REFERENCE IN ADMINISTRATION FILE"},
       // Both a master and an alternate: the question decides.
       {"PRICE", 1, "A", 6, 1, "UP", "C:GOODS.DAT", nullptr},
