@@ -86,7 +86,8 @@ class Evaluator {
     std::string text(written);
     if (text.size() < 10) {
       text.resize(8, ' ');
-      text = text.substr(0, 6) + century_of(text.substr(6, 2)) + text.substr(6, 2);
+      const std::string century = century_of(std::string_view(text).substr(6, 2));
+      text.insert(6, century);
     }
     if (separator_ == 0) separator_ = text[2];
     Date d = today_;
