@@ -89,6 +89,15 @@ bool date_format(const CommonState& st, int f) {
   return s.substr(0, 2) == "MM" && s.substr(3, 2) == "DD" && s.substr(6, 2) == "YY" && (n == 8 || s.substr(8, 2) == "YY");
 }
 
+// True when the low bound of a range lies above its high bound: in
+// calendar order on a date field, as character strings otherwise.
+bool later(const CommonState& st, int f, std::string_view low, std::string_view high) {
+  const auto dated = [](std::string_view d) { return (d[2] == '-' || d[2] == '/') && (d[5] == '-' || d[5] == '/'); };
+  if (derive_statement_kind(st, f) == stmt_kind::kDate && dated(low) && dated(high))
+    return date_order_key(low) > date_order_key(high);
+  return low > high;
+}
+
 bool is_today(std::string_view v) {
   if (v.size() != 8 && v.size() != 10) return false;
   return v.substr(0, 8) == "MM-DD-YY" || v.substr(0, 8) == "MM/DD/YY";
@@ -177,7 +186,7 @@ bool examine_value_list(Host& host, int f, FieldExamination& exam) {
             total = static_cast<int>(spec.size());
           }
           if (text_value(value(p)) > text_value(value(high))) return error_96(host, f, exam);
-        } else if (high + n - 1 <= total && value(p) > value(high)) {
+        } else if (high + n - 1 <= total && later(st, f, value(p), value(high))) {
           return error_96(host, f, exam);
         }
       }

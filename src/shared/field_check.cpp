@@ -42,14 +42,6 @@ bool date_shaped(std::string_view s) {
   return (s[2] == '-' || s[2] == '/') && (s[5] == '-' || s[5] == '/');
 }
 
-// Year, month and day of a date as one text that sorts in calendar order;
-// a two-digit year 52 .. 99 is 19xx, 00 .. 51 is 20xx.
-std::string date_key(std::string_view d) {
-  std::string year(d.size() >= 10 ? d.substr(6, 4) : d.substr(6, 2));
-  if (year.size() == 2) year = (year > "51" ? "19" : "20") + year;
-  return year + std::string(d.substr(0, 2)) + std::string(d.substr(3, 2));
-}
-
 // One item of a list compared with the value (m characters of it are
 // significant; n were typed).
 struct ListMatch {
@@ -83,8 +75,8 @@ struct ListMatch {
     if ((len == 8 || len == 10) && static_cast<std::size_t>(n) == len && date_shaped(low)) {
       const std::string typed = value.substr(0, len);
       if (!date_is_valid(typed)) return false;
-      const std::string k = date_key(typed);
-      return date_key(low) <= k && k <= date_key(high);
+      const std::string k = date_order_key(typed);
+      return date_order_key(low) <= k && k <= date_order_key(high);
     }
     // "*" in a bound stands for the lowest or the highest character.
     std::string lo = upper(low), hi = upper(high);

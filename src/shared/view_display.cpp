@@ -164,6 +164,12 @@ bool date_is_valid(std::string_view date) {
   return true;
 }
 
+std::string date_order_key(std::string_view d) {
+  std::string year(d.size() >= 10 ? d.substr(6, 4) : d.substr(6, 2));
+  if (year.size() == 2) year = (year > "51" ? "19" : "20") + year;
+  return year + std::string(d.substr(0, 2)) + std::string(d.substr(3, 2));
+}
+
 int strip_leading_blanks(const CommonState& st, int f, std::string& buffer, int n) {
   if (is_numeric_class(st, first_mask_class(st, f))) return n;
   int blanks = 0;

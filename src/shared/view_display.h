@@ -85,6 +85,11 @@ void derive_statement_kinds(CommonState& st);
 // characters is never a date.
 bool date_is_valid(std::string_view date);
 
+// A date "MM?DD?YY" or "MM?DD?YYYY" (at least 8 characters) as a text that
+// sorts in calendar order: year, month, day; a two-digit year 52 .. 99 is
+// 19xx, 00 .. 51 is 20xx.
+std::string date_order_key(std::string_view date);
+
 // Unless field f's mask begins with a numeric class, drops the leading
 // blanks of the first n characters of `buffer`; returns the new n.
 int strip_leading_blanks(const CommonState& st, int f, std::string& buffer, int n);
