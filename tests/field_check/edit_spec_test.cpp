@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hub/edit_spec.h"
+#include "hub/layout_check.h"
 #include "view_fixture.h"
 
 namespace zel {
@@ -210,6 +211,19 @@ TEST(ExamineField, ClearsTheDescriptorAndSkipsWhatHasNothingToExamine) {
   EXPECT_TRUE(examine_field(v.host(), alternate, exam));
   EXPECT_EQ(v.st().stmt_desc(3, 1, alternate), 0);
   EXPECT_EQ(exam.error, 0);
+}
+
+TEST(ExamineField, ServesTheLayoutCheck) {
+  ViewFixture v;
+  v.add(3, 5, 3, "X: ", "&A", "ABC/DEF");
+  v.add(4, 5, 3, "Y: ", "", "ASSIGN Q ON-ADD");
+  FieldExamination exam;
+  const auto examine = [&exam](Host& h, int f) { return examine_field(h, f, exam); };
+  EXPECT_TRUE(check_layout(v.host(), examine));
+  EXPECT_EQ(v.st().stmt_desc(3, 1, 2), 1);
+  v.add(5, 5, 3, "Z: ", "&A", "ABC-AAA");
+  EXPECT_FALSE(check_layout(v.host(), examine));
+  EXPECT_EQ(exam.error, 1);
 }
 
 }  // namespace
