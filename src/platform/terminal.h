@@ -27,7 +27,12 @@ class Terminal : public Keyboard {
   void show(const Screen& screen) override;
 
  private:
-  Terminal();
+  struct Token {};  // only open() makes a Terminal
+
+ public:
+  explicit Terminal(Token);
+
+ private:
   struct State;
   std::unique_ptr<State> state_;
 };
