@@ -1,5 +1,6 @@
 #include "platform/terminal.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cwchar>
 #include <exception>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 #ifndef NCURSES_WIDECHAR
@@ -85,6 +87,14 @@ std::optional<TermInput> named_input(int code, const std::map<int, int>& alt_fun
     return TermInput::of(TermKey::AltFunction, it->second);
   }
   return std::nullopt;
+}
+
+// After a read that should have waited came back empty: true when the
+// terminal has gone (hung up or closed), so that waiting again is futile.
+bool input_gone() {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&p, 1, 0) < 0) return false;
+  return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 // The terminal that is open, so that it is given back however zel ends.
@@ -265,7 +275,6 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
   auto t = std::make_unique<Terminal>(Token{});
   State& st = *t->state_;
   const char* term = std::getenv("TERM");
-  set_escdelay(kSequenceWaitMs);
   st.screen = newterm(nullptr, stdout, stdin);
   if (st.screen == nullptr) {
     error = std::string("zel cannot use the terminal type \"") + (term ? term : "") + "\"";
@@ -283,6 +292,7 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
     g_previous_terminate = std::set_terminate(terminate_with_terminal_back);
   }
 
+  set_escdelay(kSequenceWaitMs);
   raw();  // Ctrl-C is a key, not the end of zel in the middle of a write
   noecho();
   nonl();
@@ -321,7 +331,9 @@ Key Terminal::wait(const Screen& screen) {
     if (auto k = st.decoder.next()) return *k;
     auto left = st.decoder.wait_ms(now_ms());
     wtimeout(stdscr, left ? static_cast<int>(*left) : -1);
-    if (!st.read_input()) st.decoder.tick(now_ms());
+    if (st.read_input()) continue;
+    if (!left && input_gone()) throw std::runtime_error("the terminal was closed");
+    st.decoder.tick(now_ms());
   }
 }
 

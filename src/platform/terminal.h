@@ -21,6 +21,7 @@ class Terminal : public Keyboard {
   static std::unique_ptr<Terminal> open(std::string& error);
   ~Terminal() override;
 
+  // Throws std::runtime_error when the terminal has gone (hung up).
   Key wait(const Screen& screen) override;
   std::optional<Key> poll(const Screen& screen) override;
   void discard() override;
