@@ -1,5 +1,6 @@
 #include "shared/help_viewer.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -181,8 +182,8 @@ class Viewer {
 bool open_help_file(Host& host) {
   const CommonState& st = host.state();
   const std::string name = help_file_name(st);
-  if (st.help_reclen < 1 || !file_exists(host.drives(), name)) return false;
-  return host.files().open_random(kHelpSlot, name, st.help_reclen) == FileError::none;
+  if (st.help_reclen < 1) return false;
+  return host.files().open_random(kHelpSlot, name, st.help_reclen, false) == FileError::none;
 }
 
 int fill_topics(Host& host) {
