@@ -74,11 +74,8 @@ std::vector<HelpPage> parse_help_source(std::string_view text, std::string_view 
   int line_no = 0;
   std::size_t pos = 0;
   std::string last_key;
-  auto finish_page = [&] {
-    if (pages.empty()) return;
-    auto& lines = pages.back().lines;
-    while (!lines.empty() && lines.back().find_first_not_of(' ') == std::string::npos) lines.pop_back();
-  };
+  int blank_lines = 0;  // blank lines waiting for the next text line of the page
+  auto finish_page = [&] { blank_lines = 0; };
   while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);
     std::string_view raw = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
@@ -125,11 +122,18 @@ std::vector<HelpPage> parse_help_source(std::string_view text, std::string_view 
     if (bytes.size() > static_cast<std::size_t>(kTextWidth))
       fail(file, line_no, "the line is longer than " + std::to_string(kTextWidth) + " characters");
     check_braces(bytes, file, line_no);
+    // Blank lines count only between text lines: those at the start and
+    // the end of a page are dropped.
     auto& lines = pages.back().lines;
-    if (lines.empty() && bytes.empty()) continue;  // blank lines right after the heading
-    if (static_cast<int>(lines.size()) == kTextRows)
+    if (bytes.empty()) {
+      if (!lines.empty()) ++blank_lines;
+      continue;
+    }
+    if (static_cast<int>(lines.size()) + blank_lines + 1 > kTextRows)
       fail(file, line_no, "the page of " + pages.back().key + " has more than " + std::to_string(kTextRows) +
                               " lines (start the next with @more)");
+    lines.insert(lines.end(), static_cast<std::size_t>(blank_lines), std::string());
+    blank_lines = 0;
     lines.push_back(std::move(bytes));
   }
   finish_page();
