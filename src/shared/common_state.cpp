@@ -18,7 +18,7 @@ void CommonState::dimension_arrays() {
 
   text_table.dim({3, kItems});
   printer_dev.dim({9});
-  help_layout.dim({5, 9});
+  help_layout.dim({5, 30});  // a layout line per page row, and the selection line
   help_info.dim({9});
   help_key.dim({kHelpTopics});
   help_rec.dim({kHelpTopics});
