@@ -8,6 +8,7 @@
 
 #include "outside/config_reader.h"
 #include "outside/menu_items.h"
+#include "shared/help_viewer.h"
 #include "shared/line_editor.h"
 #include "shared/screen_frame.h"
 
@@ -47,6 +48,8 @@ constexpr std::array<TopChoice, 7> kChoices = {{
 }};
 constexpr const char* kEndText = "8. END                             ";
 constexpr int kAccessWidth = 4;
+constexpr const char* kHelpTopic = "0.00.1";  // the contents of the help pages
+constexpr int kOneKeyHelp = 8;                // F4 as the one-key answer reports it
 constexpr int kBoxTop = 7;
 constexpr int kOptionRow = kBoxTop + 11;  // one blank row below the box
 
@@ -85,6 +88,7 @@ class ZelTop : public Program {
     for (;;) {
       show_menu_box(host);
       int choice = read_choice(host);
+      if (choice == 0) continue;  // after help or the note pad
       if (choice == 8) host.end(0);
       start_choice(host, kChoices[static_cast<std::size_t>(choice - 1)]);
     }
@@ -110,6 +114,13 @@ class ZelTop : public Program {
       int key = line_edit(host, buffer, first, first + kAccessWidth - 1);
       scr.set_colour(7, 0);
       if (key == key_code::kF1 || key == key_code::kF2 || key == key_code::kF3) host.end(0);
+      if ((key == key_code::kHelp && st.help_available > 0) || key == key_code::kNotePad) {
+        if (key == key_code::kHelp) show_help(host, kHelpTopic);
+        else note_pad(host, key_code::kNotePad);
+        show_heading(host, " WELCOME TO ZEL ");
+        scr.put(st.msg_row - 1, st.win_col, "PRESS  F3  Key TO EXIT", Colour{0, 7});
+        continue;
+      }
       if (key != key_code::kEnter && key != key_code::kOrdinary) continue;
       std::size_t used = buffer.find_last_not_of("_ ");
       if (used == std::string::npos) continue;
@@ -141,7 +152,8 @@ class ZelTop : public Program {
     scr.set_colour(7, 0);
   }
 
-  // One key: a digit 1 to 8; anything else asks again.
+  // One key: a digit 1 to 8; 0 after help (F4) or the note pad, which
+  // leave the menu to be drawn again; anything else asks again.
   static int read_choice(Host& host) {
     Screen& scr = host.screen();
     const int row = kOptionRow;
@@ -150,6 +162,14 @@ class ZelTop : public Program {
       scr.put(row, col, "_", Colour{15, 0});
       scr.locate(row, col);
       KeyAnswer a = get_key(host);
+      if (a.key_code == kOneKeyHelp && host.state().help_available > 0) {
+        show_help(host, kHelpTopic);
+        return 0;
+      }
+      if (a.key_code == key_code::kNotePad) {
+        note_pad(host, key_code::kNotePad);
+        return 0;
+      }
       if (a.key_code == key_code::kOrdinary && a.ch >= '1' && a.ch <= '8') return a.ch - '0';
     }
   }
@@ -180,6 +200,8 @@ void fill_common_state(Host& host) {
   }
   for (const PrinterSetting& p : config.printers) host.printers().route(p.device, p.route);
   read_menu_items(read_home_file(home, "menu-items.txt"), "menu-items.txt", st);
+  // The topic index comes from the help file; without one there is no help.
+  if (st.help_available > 0 && load_help_topics(host) == 0) st.help_available = 0;
   st.state_code = 0;
   st.width_factor = 1.0f;
 }

@@ -79,7 +79,7 @@ TEST(ConfigReader, DemoSetsTheCommonState) {
 TEST(ConfigReader, ValuesCommentsDrivesAndPrinters) {
   int line = 0;
   std::string text = changed("banner", "banner = \"# NOT A COMMENT \"   # but this is", &line);
-  text += "help_layout(2,3) = -7   # a layout value\n"
+  text += "help_layout(5,30) = -7   # a layout value\n"
           "help_key(1) = 0.00.1\n"
           "drive(b) = /srv/zel/data\n"
           "drive(A) = floppy\n"
@@ -89,7 +89,7 @@ TEST(ConfigReader, ValuesCommentsDrivesAndPrinters) {
   Configuration config;
   CommonState st = read(text, &config);
   EXPECT_EQ(st.banner, "# NOT A COMMENT ");
-  EXPECT_EQ(st.help_layout(2, 3), -7);
+  EXPECT_EQ(st.help_layout(5, 30), -7);
   EXPECT_EQ(st.help_key(1), "0.00.1");
   ASSERT_EQ(config.drives.size(), 2u);
   EXPECT_EQ(config.drives[0].letter, 'B');
@@ -151,7 +151,7 @@ TEST(ConfigReader, DamageIsReportedWithFileAndLine) {
       {"compute_ops", "compute_ops = +-*/", "compute_ops must be seven operator characters"},
       {"last_drive", "last_drive = c", "last_drive must be one capital letter"},
       {"adm_path", "adm_path = /var/zel", "adm_path must begin with a drive (a capital letter and \":\")"},
-      {"help_available", "help_available = 12", "help_available is above the 9 layout lines of help_layout"},
+      {"help_available", "help_available = 31", "help_available is above the 30 layout lines of help_layout"},
   };
   for (const Damage& d : cases) {
     int line = 0;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "demo_files.h"
 #include "outside/config_text.h"
@@ -94,7 +95,10 @@ class FreshHome : public ::testing::Test {
     std::ofstream(home_.path() / name, std::ios::binary) << text;
   }
   int run(const std::string& keys) {
-    Machine m(Drives(home_.path()), std::make_unique<KeyScript>(parse_key_script(keys), nullptr));
+    snaps_.clear();
+    Machine m(Drives(home_.path()), std::make_unique<KeyScript>(parse_key_script(keys), [this](const Screen& s) {
+                snaps_.push_back(s.as_text());
+              }));
     Host h(m);
     register_top(h, seen_);
     int status = h.run("ZELTOP");
@@ -108,6 +112,7 @@ class FreshHome : public ::testing::Test {
   CommonState state_;
   std::filesystem::path b_dir_;
   std::string screen_;
+  std::vector<std::string> snaps_;
 };
 
 TEST_F(FreshHome, FirstStartFillsTheStateAndAsksTheAccessName) {
@@ -122,6 +127,24 @@ TEST_F(FreshHome, FirstStartFillsTheStateAndAsksTheAccessName) {
   EXPECT_EQ(b_dir_, home_.path() / "data/b");
   EXPECT_EQ(seen_.program, "ZELHUB");
   EXPECT_EQ(seen_.activity, 11);
+}
+
+TEST_F(FreshHome, TheTopicIndexComesFromTheHelpFile) {
+  EXPECT_EQ(run("{F3}"), 0);
+  EXPECT_EQ(state_.help_available, 0);  // no help file in this home: no help
+
+  std::filesystem::create_directories(home_.path() / "C");
+  std::filesystem::copy_file(std::filesystem::path(ZEL_BINARY).parent_path() / "demo" / "C" / "ZELHELP.HLP",
+                             home_.path() / "C" / "ZELHELP.HLP");
+  // F4 at the top menu shows the contents; leaving help draws the menu again.
+  EXPECT_EQ(run("abcd{F4}{SNAP}{F3}{SNAP}8"), 0);
+  EXPECT_EQ(state_.help_available, 21);
+  EXPECT_GT(state_.help_info(2), 1);
+  EXPECT_EQ(state_.help_key(1), "0.00.1");
+  EXPECT_FALSE(state_.help_last_key.empty());
+  ASSERT_EQ(snaps_.size(), 2u);
+  EXPECT_NE(snaps_[0].find("TABLE OF CONTENTS"), std::string::npos);
+  EXPECT_NE(snaps_[1].find("OPTION =>_"), std::string::npos);
 }
 
 TEST_F(FreshHome, FunctionKeysAtTheAccessNameLeaveZel) {
