@@ -58,9 +58,9 @@ TEST(ConfigReader, DemoSetsTheCommonState) {
   EXPECT_FLOAT_EQ(st.max_records, 32000);
   EXPECT_EQ(st.frm_h, "\xC4");  // the frame characters are stored in the 8-bit set
   EXPECT_EQ(st.frm_tl, "\xDA");
-  EXPECT_EQ(st.data_drive, " ");  // quoted blanks survive
+  EXPECT_EQ(st.data_drive, "B");
   EXPECT_EQ(st.data_dir, "");
-  EXPECT_EQ(st.banner, " DATA ENTRY ");
+  EXPECT_EQ(st.banner, " DATA ENTRY ");  // quoted blanks survive
   EXPECT_EQ(st.config.substr(45, 4), "COLR");
   EXPECT_EQ(st.xlat_to.substr(26, 10), "1234567890");
   EXPECT_EQ(st.xlat_to.size(), st.xlat_from.size());
