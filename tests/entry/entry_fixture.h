@@ -44,6 +44,13 @@ class EntryFixture {
 
   explicit EntryFixture(const std::vector<FieldSpec>& fields) {
     CommonState& s = st();
+    // Room for compiled statements and queries, before anything is filled.
+    s.max_compute_fields = 10;
+    s.max_compute_sets = 5;
+    s.max_compute_ops = 20;
+    s.compute_ops = "+-*/^><";
+    s.dimension_arrays();
+    if (s.query_conds.upper(0) < 7) s.query_conds.dim({7, 20});
     s.max_records = 1000;
     s.block_words = 13;  // 26 bytes: two entries of 13
     s.cfg_group_capacity = 4;
