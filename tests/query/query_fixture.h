@@ -53,6 +53,7 @@ inline void make_view(CommonState& st) {
   add_field(st, 8, 10, false);
   add_field(st, 9, 5, false, false, 3);
   add_field(st, 10, 8, true, true);
+  for (int f = 1; f <= st.field_count; ++f) st.field_value(f) = std::string(static_cast<std::size_t>(st.field_attr(3, f)), ' ');
 }
 
 // Compiles `text` as the query; the result of the compile.
