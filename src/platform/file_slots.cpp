@@ -105,13 +105,13 @@ const std::string& FileSlots::name(int slot) const {
   return s ? s->name : none;
 }
 
-FileError FileSlots::open_random(int slot, std::string_view name, int reclen) {
+FileError FileSlots::open_random(int slot, std::string_view name, int reclen, bool create) {
   Slot* s = slot_at(slot);
   if (!s || reclen < 1) return FileError::not_open;
   close(slot);
   std::filesystem::path path;
   if (FileError e = drives_.resolve(name, path); e != FileError::none) return e;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
   if (fd < 0) return from_errno(errno);
   s->kind = kRandom;
   s->name = std::string(name);

@@ -24,9 +24,10 @@ class FileSlots {
   FileSlots(const FileSlots&) = delete;
   FileSlots& operator=(const FileSlots&) = delete;
 
-  // Opens a random-access file (created when missing) with its buffer of
-  // `reclen` blanks. A slot that is open is closed first.
-  FileError open_random(int slot, std::string_view name, int reclen);
+  // Opens a random-access file with its buffer of `reclen` blanks; a
+  // missing file is created, or reported as not_found when `create` is
+  // false. A slot that is open is closed first.
+  FileError open_random(int slot, std::string_view name, int reclen, bool create = true);
   FileError open_input(int slot, std::string_view name);
   FileError open_output(int slot, std::string_view name);
   FileError open_append(int slot, std::string_view name);

@@ -47,7 +47,7 @@ int line_edit(Host& host, std::string& buffer, int first, int last, EditOptions 
 
 struct KeyAnswer {
   std::uint8_t ch = 0;  // the translated character of an ordinary key
-  int key_code = 0;
+  int key_code = 0;     // 1, or scan code - 54 for F1-F4 (5-8) and the note-pad key (53)
 };
 // Waits for one key and echoes it (the one-key answer).
 KeyAnswer get_key(Host& host);

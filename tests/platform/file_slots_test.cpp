@@ -36,6 +36,8 @@ TEST(FileSlots, RandomRecordsReadBackAndUnwrittenOnesAreZeroBytes) {
   EXPECT_EQ(f.get(3, 0), FileError::bad_record);
   EXPECT_EQ(f.get(4, 1), FileError::not_open);
   EXPECT_EQ(f.open_random(16, "B:X", 4), FileError::not_open);
+  EXPECT_EQ(f.open_random(4, "B:NONE.DAT", 4, false), FileError::not_found);
+  EXPECT_FALSE(file_exists(d, "B:NONE.DAT"));
   f.close(3);
   EXPECT_FALSE(f.is_open(3));
   EXPECT_EQ(read_file(home.path() / "B" / "CUST.DAT").substr(4), "abcd");
