@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -78,7 +79,7 @@ class Operand {
   void shrink(std::size_t n) { n_ = n; }
 
  private:
-  std::array<unsigned char, 96> small_{};
+  std::array<unsigned char, 96> small_;  // only the first n_ bytes are ever read
   std::vector<unsigned char> big_;
   unsigned char* p_ = small_.data();
   std::size_t n_ = 0;
@@ -89,7 +90,7 @@ class Operand {
 // point, and an exponent (E or D with a signed whole number). The same rule
 // as text_value, without allocating for texts of ordinary length.
 double number_of(std::string_view text, const Table* table) {
-  std::array<char, 128> s{};
+  std::array<char, 128> s;  // the text without blanks
   std::size_t n = 0;
   for (char ch : text) {
     auto c = static_cast<unsigned char>(ch);
@@ -103,16 +104,24 @@ double number_of(std::string_view text, const Table* table) {
     }
     s[n++] = static_cast<char>(c);
   }
-  std::array<char, 140> clean{};
+  std::array<char, 140> clean;
   std::size_t k = 0;
   std::size_t i = 0;
-  if (i < n && (s[i] == '+' || s[i] == '-')) clean[k++] = s[i++];
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) {
+    negative = s[i] == '-';
+    clean[k++] = s[i++];
+  }
   bool point = false;
-  bool any = false;
+  int digits = 0;
+  int decimals = 0;
+  std::uint64_t mantissa = 0;
   for (; i < n; ++i) {
     char c = s[i];
     if (c >= '0' && c <= '9') {
-      any = true;
+      ++digits;
+      if (point) ++decimals;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
     } else if (c == '.' && !point) {
       point = true;
     } else {
@@ -120,15 +129,25 @@ double number_of(std::string_view text, const Table* table) {
     }
     clean[k++] = c;
   }
-  if (!any) return 0;
+  if (digits == 0) return 0;
+  bool exponent = false;
   if (i < n && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
     std::size_t mark = k;
     clean[k++] = 'e';
     std::size_t j = i + 1;
     if (j < n && (s[j] == '+' || s[j] == '-')) clean[k++] = s[j++];
-    std::size_t digits = 0;
-    for (; j < n && s[j] >= '0' && s[j] <= '9'; ++j, ++digits) clean[k++] = s[j];
-    if (digits == 0) k = mark;
+    std::size_t exp_digits = 0;
+    for (; j < n && s[j] >= '0' && s[j] <= '9'; ++j, ++exp_digits) clean[k++] = s[j];
+    if (exp_digits == 0) k = mark;
+    exponent = exp_digits > 0;
+  }
+  // Up to 15 digits and no exponent: the mantissa and the power of ten are
+  // exact doubles, so one division gives the correctly rounded value.
+  if (!exponent && digits <= 15) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double v = static_cast<double>(mantissa) / kTens[decimals];
+    return negative ? -v : v;
   }
   clean[k] = '\0';
   return std::strtod(clean.data(), nullptr);
