@@ -52,14 +52,15 @@ void derive_key_range(CommonState& state);
 
 // What the query prompt asks of the program that shows it.
 struct QueryPromptHooks {
-  std::function<void()> show_help;         // help topic "2.04", then frame and field numbers again
+  std::function<void()> redraw_screen;     // the frame and the field numbers, after help
   std::function<void()> draw_status_line;  // the program's status line
 };
 
 // The query prompt: lets the user edit `query` and compiles it, until it
 // compiles, is removed, or F2 / F3 leave. Returns the key code that ended
-// it. A text that was rejected is never left in `query`: leaving with F2 or
-// F3 after a rejection brings back the query the prompt started with.
+// it. F4 shows help topic "2.04" when help is available. A text that was
+// rejected is never left in `query`: leaving with F2 or F3 after a
+// rejection brings back the query the prompt started with.
 int query_prompt(Host& host, const QueryPromptHooks& hooks);
 
 // Sizes of the query input area and of the example shown with a rejection.

@@ -3,11 +3,16 @@
 #include <string>
 
 #include "ask/query_compiler.h"
+#include "shared/help_viewer.h"
 #include "shared/host.h"
 #include "shared/line_editor.h"
 #include "shared/screen_frame.h"
 
 namespace zel {
+
+namespace {
+constexpr const char* kQueryHelpTopic = "2.04";
+}  // namespace
 
 void show_compile_error(Host& host, const CompileResult& result) {
   CommonState& st = host.state();
@@ -53,7 +58,8 @@ int query_prompt(Host& host, const QueryPromptHooks& hooks) {
       break;
     }
     if (key == key_code::kHelp && st.help_available > 0) {
-      if (hooks.show_help) hooks.show_help();
+      show_help(host, kQueryHelpTopic);
+      if (hooks.redraw_screen) hooks.redraw_screen();
       continue;
     }
     st.query = buffer.substr(0, buffer.find('_'));

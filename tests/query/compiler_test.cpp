@@ -89,6 +89,13 @@ TEST_F(QueryCompiler, OperandsAndConstants) {
   EXPECT_EQ(condition(st, 1), (V{1, 2, 10, 1, 4, 1, 3}));
   EXPECT_EQ(condition(st, 2), (V{1, 3, 20, 1, 4, 4, 3}));
   EXPECT_EQ(condition(st, 3), (V{1, 4, 20, 1, 4, 7, 1}));
+
+  // Parentheses in an unquoted constant count as a set; a set that holds no
+  // condition is not linked, and the constant loses them.
+  ASSERT_TRUE(compile(st, "#2=(X) OR #3=B OR #4=C").ok());
+  EXPECT_EQ(set_entries(st, 1), (V{1, 12, 2, 12, 3}));
+  EXPECT_EQ(set_entries(st, 2), V{});
+  EXPECT_EQ(st.query_values, "XBC");
 }
 
 TEST_F(QueryCompiler, NormalisingDropsBlanksAndMarksScans) {

@@ -23,9 +23,9 @@ class QueryPrompt : public ::testing::Test {
   }
 
   TestHost t;
-  int helps = 0;
+  int redraws = 0;
   int status_lines = 0;
-  QueryPromptHooks hooks{[this] { ++helps; }, [this] { ++status_lines; }};
+  QueryPromptHooks hooks{[this] { ++redraws; }, [this] { ++status_lines; }};
 };
 
 TEST_F(QueryPrompt, TypedQueryIsCompiledInCapitals) {
@@ -66,7 +66,7 @@ TEST_F(QueryPrompt, HelpAndTheCurrentQuery) {
   t.state().query = "#2=A";
   t.state().help_available = 1;
   EXPECT_EQ(run("{F4}{F2}"), key_code::kF2);
-  EXPECT_EQ(helps, 1);
+  EXPECT_EQ(redraws, 1);
   EXPECT_EQ(t.state().query, "#2=A");
   EXPECT_EQ(t.state().sort_done, 1);
   EXPECT_EQ(t.row(22), " ENTER QUERY=>#2=A" + std::string(61, '_') + " ");
