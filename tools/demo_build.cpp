@@ -6,6 +6,7 @@
 //
 //   zel_demobuild <demo home with zel.cfg> <sources> <home to write>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -126,7 +127,8 @@ void build_view(Host& host, const std::string& view, const fs::path& records) {
       const int kind = st.field_attr(17, f);
       if (kind != 1 && kind != 2 && kind != 12) continue;
       const ComputeValue v = evaluate_compute(st, ++n, f, host.clock().today());
-      std::string text = kind == 12 ? v.text : double_text(v.value);
+      // Amounts are money: rounded to cents.
+      std::string text = kind == 12 ? v.text : double_text(std::round(v.value * 100) / 100);
       if (!text.empty() && text[0] == ' ') text.erase(0, 1);
       st.field_value(f) = text.substr(0, static_cast<std::size_t>(st.field_attr(3, f)));
     }
