@@ -59,7 +59,7 @@ class Session : public ::testing::Test {
 bool shows(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
 TEST_F(Session, WalksTheTopMenuThroughThePlaceholders) {
-  EXPECT_EQ(run("{SNAP}op{ENTER}{SNAP}1{SNAP} {SNAP}6{SNAP}x7{SNAP}{ENTER}8"), 0);
+  EXPECT_EQ(run("{SNAP}op{ENTER}{SNAP}1{SNAP}{F1}{SNAP}6{SNAP}x7{SNAP}{ENTER}8"), 0);
   std::vector<std::string> s = screens();
   ASSERT_EQ(s.size(), 7u);
   EXPECT_TRUE(shows(s[0], "ENTER ACCESS NAME =>____"));
@@ -68,7 +68,7 @@ TEST_F(Session, WalksTheTopMenuThroughThePlaceholders) {
   EXPECT_TRUE(shows(s[1], "│8. END                             │"));
   EXPECT_TRUE(shows(s[1], "OPTION =>_"));
   EXPECT_TRUE(shows(s[1], "ACCESS NAME: OP"));
-  EXPECT_TRUE(shows(s[2], " ZELHUB IS NOT AVAILABLE YET, PRESS ANY KEY TO PROCEED"));
+  EXPECT_TRUE(shows(s[2], "ENTER SCREEN NAME =>"));  // ZELHUB asks for a view; F1 leaves it
   EXPECT_TRUE(shows(s[3], "OPTION =>_"));  // back in the top menu
   EXPECT_FALSE(shows(s[3], "NOT AVAILABLE"));
   EXPECT_TRUE(shows(s[4], "ZELORDER IS NOT AVAILABLE YET"));
