@@ -100,6 +100,30 @@ TEST_F(HubSession, DefectiveScreenFilesAreRejected) {
   }
 }
 
+// A view whose statements do not compile shows the compiler's message and
+// is rejected; the same view with sound statements opens.
+TEST_F(HubSession, StatementsAreCheckedWhenAViewIsOpened) {
+  const fs::path scr = home() / "B" / "ORDERS.SCR";
+  const std::string sound = file_bytes(scr);
+  struct Case { const char* from; const char* to; const char* message; };
+  for (Case c : {Case{"COMPUTE #6*#7", "COMPUTE (#6*#7", "13-PARENTHESIS INEQUALITY, OR MORE THAN 5  SETS"},
+                 Case{"COMPUTE #6*#7", "COMPUTE #6*#99", "17-INVALID FIELD # /LENGTH/FORMAT #99"},
+                 Case{"\"O/S/C\"", "\"O/SS/C\"", "96-EDIT SPECS. OF FIELD 9  ARE INCORRECT/INCOMPATIBLE WITH FORMAT"}}) {
+    std::string text = sound;
+    text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    std::ofstream(scr, std::ios::binary | std::ios::trunc) << text;
+    EXPECT_EQ(run("demo{ENTER}1orders{ENTER}{SNAP} {SNAP} {SNAP}{F1}8"), 0) << c.to;
+    std::vector<std::string> s = screens();
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_TRUE(shows(s[0], c.message)) << c.to << "\n" << s[0];
+    EXPECT_TRUE(shows(s[1], "97-SCREEN B:ORDERS MUST BE CORRECTED")) << c.to << "\n" << s[1];
+    EXPECT_TRUE(shows(s[2], "ENTER SCREEN NAME =>ORDERS__")) << c.to;
+  }
+  std::ofstream(scr, std::ios::binary | std::ios::trunc) << sound;
+  EXPECT_EQ(run("demo{ENTER}1orders{ENTER}{SNAP}58"), 0);
+  EXPECT_TRUE(shows(screens()[0], "│1. RECORD ENTRY & UPDATE (w/report)│"));
+}
+
 TEST_F(HubSession, HelpAndNotePadFromThePrompts) {
   EXPECT_EQ(run("demo{ENTER}1{F4}{SNAP}{F3}{SNAP}cust{ENTER}{ALT-F4}note one{ENTER}{END}{SNAP}58"), 0);
   std::vector<std::string> s = screens();
