@@ -21,13 +21,19 @@ class Terminal : public Keyboard {
   static std::unique_ptr<Terminal> open(std::string& error);
   ~Terminal() override;
 
+  // Throws std::runtime_error when the terminal has gone (hung up).
   Key wait(const Screen& screen) override;
   std::optional<Key> poll(const Screen& screen) override;
   void discard() override;
   void show(const Screen& screen) override;
 
  private:
-  Terminal();
+  struct Token {};  // only open() makes a Terminal
+
+ public:
+  explicit Terminal(Token);
+
+ private:
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -22,7 +22,7 @@ void CommonState::dimension_arrays() {
 
   text_table.dim({3, kItems});
   printer_dev.dim({9});
-  help_layout.dim({5, 9});
+  help_layout.dim({5, 30});  // a layout line per page row, and the selection line
   help_info.dim({9});
   help_key.dim({kHelpTopics});
   help_rec.dim({kHelpTopics});
@@ -63,17 +63,28 @@ void CommonState::dimension_arrays() {
   lookup_name.dim({fields, std::max<int>(max_lookup_files, 1) + 2});
   lookup_map.dim({fields, 3, 10});
   lookup_info.dim({fields, 2});
-  query_terms.dim({2 * conds + sets, sets});
-  query_sets.dim({4, sets});
-  query_conds.dim({4, conds});
-  query_flags.dim({conds});
+  // The compiled query: a set lists at most one operand per condition with
+  // a connector between; a selection file holds 5 sets of 20 entries and
+  // 10 conditions, so the tables are never smaller than that.
+  const int query_set_count = std::max(sets, 5);
+  const int query_cond_count = std::max(conds, 10);
+  query_terms.dim({std::max(2 * conds, 20), query_set_count});
+  query_sets.dim({3, query_set_count});
+  query_conds.dim({7, query_cond_count});
+  query_flags.dim({query_cond_count});
   field_width.dim({fields});
   field_selected.dim({fields});
   upd_value.dim({fields});
-  compute_code.dim({3, std::max<int>(max_compute_ops, 1), fields});
-  compute_count.dim({3, fields});
-  compute_ref.dim({2, std::max<int>(max_compute_fields, 1), fields});
-  compute_text.dim({fields});
+  // Compiled compute statements: per statement (up to max_compute_fields)
+  // its sets (max_compute_sets), the entries of a set (max_compute_ops) and
+  // its operands (fewer than the entries of one set).
+  const int statements = std::max<int>(max_compute_fields, 1);
+  const int compute_sets = std::max<int>(max_compute_sets, 1);
+  const int compute_entries = std::max<int>(max_compute_ops, 1);
+  compute_code.dim({compute_entries, compute_sets, statements});
+  compute_count.dim({compute_sets, statements});
+  compute_ref.dim({2, compute_entries, statements});
+  compute_text.dim({statements});
   fkey_file.dim({4, 2});
   fkey_info.dim({4, 4});
 }

@@ -213,6 +213,7 @@ TEST(FieldColour, RulesForForegroundBackgroundAndIntensity) {
 TEST(EditMask, RunLengthPairsAndNumericClasses) {
   TestHost t;
   CommonState& s = t.state();
+  s.numeric_classes = "N9";
   s.field_attr(3, 1) = 7;
   struct Case { const char* mask; int chars; const char* want; };
   for (Case c : {Case{"%N", 2, "NNNNNNN"}, Case{"&A$X", 4, "AAAX"}, Case{"&A$X", 2, "AAA"}, Case{"#A", 2, ""},
