@@ -187,7 +187,7 @@ Hub::Step Hub::end_data_entry() {
   scr.put(st.title_row, 1, std::string(static_cast<std::size_t>(st.scr_width), ' '), Colour{0, 7});
   clear_message_area(*host_);
   const std::string what = st.screen_kind == 0 ? without_extension(st.dat_name) : std::string("DATA FILE");
-  scr.print(what + " CONTAINS " + int_print(st.record_count) + "RECORDS");
+  scr.print(what + " CONTAINS " + int_print(st.record_count) + " RECORDS");
   pause(*host_);
   if (st.loaded_group != 0 && st.next_id != 1 && st.group_dirty != 0) view_files().write_back_group();
   files.close(view_slot::kIndex);

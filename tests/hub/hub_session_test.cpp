@@ -91,13 +91,37 @@ TEST_F(HubSession, DefectiveScreenFilesAreRejected) {
   for (Case c : {Case{"", "24-B:CUST IS EMPTY"},
                  Case{"3,4,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n\"\",\"\",\"\"\r\n", "25-B:CUST CONTAINS ERRORS"},
                  Case{bad_key.c_str(), "97-SCREEN B:CUST MUST BE CORRECTED"},
-                 Case{"22,4,5,1,2,2,0,0,1,1,0,0,0,0,0,0,\"KEY: \"\r\n\"\",\"\",\"\"\r\n", "07-FIELD 1 EXCEEDS LINE 20 BY 2 "}}) {
+                 Case{"22,4,5,1,2,2,0,0,1,1,0,0,0,0,0,0,\"KEY: \"\r\n\"\",\"\",\"\"\r\n", "07-FIELD 1  EXCEEDS LINE 20  BY 2 "}}) {
     std::ofstream(home() / "B" / "CUST.SCR", std::ios::binary | std::ios::trunc) << c.file_text;
     EXPECT_EQ(run("demo{ENTER}1cust{ENTER}{SNAP} {SNAP}{F1}8"), 0) << c.message;
     std::vector<std::string> s = screens();
     ASSERT_GE(s.size(), 2u);
     EXPECT_TRUE(shows(s[0], c.message)) << s[0];
   }
+}
+
+// A view whose statements do not compile shows the compiler's message and
+// is rejected; the same view with sound statements opens.
+TEST_F(HubSession, StatementsAreCheckedWhenAViewIsOpened) {
+  const fs::path scr = home() / "B" / "ORDERS.SCR";
+  const std::string sound = file_bytes(scr);
+  struct Case { const char* from; const char* to; const char* message; };
+  for (Case c : {Case{"COMPUTE #6*#7", "COMPUTE (#6*#7", "13-PARENTHESIS INEQUALITY, OR MORE THAN 5  SETS"},
+                 Case{"COMPUTE #6*#7", "COMPUTE #6*#99", "17-INVALID FIELD # /LENGTH/FORMAT #99"},
+                 Case{"\"O/S/C\"", "\"O/SS/C\"", "96-EDIT SPECS. OF FIELD 9  ARE INCORRECT/INCOMPATIBLE WITH FORMAT"}}) {
+    std::string text = sound;
+    text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    std::ofstream(scr, std::ios::binary | std::ios::trunc) << text;
+    EXPECT_EQ(run("demo{ENTER}1orders{ENTER}{SNAP} {SNAP} {SNAP}{F1}8"), 0) << c.to;
+    std::vector<std::string> s = screens();
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_TRUE(shows(s[0], c.message)) << c.to << "\n" << s[0];
+    EXPECT_TRUE(shows(s[1], "97-SCREEN B:ORDERS MUST BE CORRECTED")) << c.to << "\n" << s[1];
+    EXPECT_TRUE(shows(s[2], "ENTER SCREEN NAME =>ORDERS__")) << c.to;
+  }
+  std::ofstream(scr, std::ios::binary | std::ios::trunc) << sound;
+  EXPECT_EQ(run("demo{ENTER}1orders{ENTER}{SNAP}58"), 0);
+  EXPECT_TRUE(shows(screens()[0], "│1. RECORD ENTRY & UPDATE (w/report)│"));
 }
 
 TEST_F(HubSession, HelpAndNotePadFromThePrompts) {
