@@ -41,7 +41,7 @@ class TestHost {
     s.frm_br = "\xD9";
     s.xlat_from = "abcdefghijklmnopqrstuvwxyz";
     s.xlat_to = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    s.numeric_classes = "IR";
+    s.numeric_classes = "DI$";
     s.adm_path = "C:";
     s.pgm_path = "C:";
     s.dimension_arrays();

@@ -1,11 +1,24 @@
 #include "outside/programs.h"
 
+#include "hub/hub.h"
+#include "outside/placeholder.h"
+#include "outside/zeltop.h"
 #include "shared/host.h"
 
 namespace zel {
 
+// A program that lands replaces its placeholder line here.
 void register_programs(Host& host) {
-  (void)host;
+  host.add_program("ZELTOP", make_zeltop);
+  host.add_program("ZELHUB", [] { return std::make_unique<Hub>(); });
+  host.add_program("ZELENTRY", placeholder("ZELENTRY"));
+  host.add_program("ZELASK", placeholder("ZELASK"));
+  host.add_program("ZELORDER", placeholder("ZELORDER"));
+  host.add_program("ZELPRINT", placeholder("ZELPRINT"));
+  host.add_program("ZELTOOLS", placeholder("ZELTOOLS"));
+  host.add_program("ZELJOBS", placeholder("ZELJOBS"));
+  host.add_program("ZELPACK", placeholder("ZELPACK"));
+  host.add_program("ZELMEND", placeholder("ZELMEND"));
 }
 
 }  // namespace zel

@@ -102,4 +102,14 @@ FileError delete_file(const Drives& drives, std::string_view name) {
   return FileError::none;
 }
 
+FileError rename_file(const Drives& drives, std::string_view from, std::string_view to) {
+  std::filesystem::path src, dst;
+  if (FileError e = drives.resolve(from, src); e != FileError::none) return e;
+  if (FileError e = drives.resolve(to, dst); e != FileError::none) return e;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(src, ec)) return FileError::not_found;
+  std::filesystem::rename(src, dst, ec);
+  return ec ? FileError::device_error : FileError::none;
+}
+
 }  // namespace zel

@@ -53,5 +53,8 @@ bool valid_file_name(std::string_view name);
 
 bool file_exists(const Drives& drives, std::string_view name);
 FileError delete_file(const Drives& drives, std::string_view name);
+// Gives file `from` the name `to`, replacing a file of that name at once (a
+// reader sees the old file or the new one, never a part of either).
+FileError rename_file(const Drives& drives, std::string_view from, std::string_view to);
 
 }  // namespace zel

@@ -10,8 +10,12 @@ void CommonState::dimension_arrays() {
   const int sets = std::max<int>(max_query_sets, 1);
   const int attrs = std::max<int>(17, cfg_table_size);
   constexpr int kItems = 500;       // menu items of the text table
-  constexpr int kGroups = 4000;     // index groups of one index file
-  constexpr int kGroupEntries = 512;
+  // Index groups of one index file: enough for max_records in groups that
+  // are half full after their split, and at least 4000.
+  const int capacity = std::max<int>(cfg_group_capacity, 2);
+  const double half_groups = std::max<double>(max_records, 0) / (capacity / 2) + 2;
+  const int groups = static_cast<int>(std::clamp(half_groups, 4000.0, 32767.0));
+  const int group_entries = std::max(512, capacity + 1);  // entries of the loaded group
   constexpr int kAccessList = 500;  // entries of the access-name list
   constexpr int kProcSteps = 10;
   constexpr int kHelpTopics = 1000;
@@ -37,10 +41,10 @@ void CommonState::dimension_arrays() {
   field_attr.dim({attrs, fields});
   field_mask.dim({fields});
   field_stmt.dim({fields});
-  entry_text.dim({kGroupEntries});
-  entry_id.dim({kGroupEntries});
-  group_tab.dim({3, kGroups});
-  group_key.dim({kGroups});
+  entry_text.dim({group_entries});
+  entry_id.dim({group_entries});
+  group_tab.dim({3, groups});
+  group_key.dim({groups});
   acc_text.dim({kAccessList});
   acc_proc.dim({kAccessList});
   acc_mode.dim({kAccessList});
@@ -59,10 +63,15 @@ void CommonState::dimension_arrays() {
   lookup_name.dim({fields, std::max<int>(max_lookup_files, 1) + 2});
   lookup_map.dim({fields, 3, 10});
   lookup_info.dim({fields, 2});
-  query_terms.dim({2 * conds + sets, sets});
-  query_sets.dim({4, sets});
-  query_conds.dim({4, conds});
-  query_flags.dim({conds});
+  // The compiled query: a set lists at most one operand per condition with
+  // a connector between; a selection file holds 5 sets of 20 entries and
+  // 10 conditions, so the tables are never smaller than that.
+  const int query_set_count = std::max(sets, 5);
+  const int query_cond_count = std::max(conds, 10);
+  query_terms.dim({std::max(2 * conds, 20), query_set_count});
+  query_sets.dim({3, query_set_count});
+  query_conds.dim({7, query_cond_count});
+  query_flags.dim({query_cond_count});
   field_width.dim({fields});
   field_selected.dim({fields});
   upd_value.dim({fields});

@@ -1,0 +1,522 @@
+#include "shared/view_files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "shared/convert.h"
+#include "shared/host.h"
+#include "shared/screen_frame.h"
+
+namespace zel {
+namespace {
+
+constexpr int kGroupLine = 120;  // five group entries of 24 characters
+constexpr int kHighestBlock = 32767;
+
+// A 5-column number of a group line; anything that is not a 16-bit whole
+// number reads as -1, which no table field accepts.
+std::int16_t column_number(std::string_view line, std::size_t at) {
+  double v = text_value(line.substr(at, 5));
+  if (!(v >= -32768 && v <= 32767) || v != std::floor(v)) return -1;
+  return static_cast<std::int16_t>(v);
+}
+
+// Places the decimal digits of v so that the last one is in the fifth
+// column of the field at `at`.
+void put_column(std::string& line, std::size_t at, int v) {
+  std::string digits = std::to_string(std::abs(v));
+  if (digits.size() > 5) digits = digits.substr(digits.size() - 5);
+  line.replace(at + 5 - digits.size(), digits.size(), digits);
+}
+
+// Counts the numbers (runs of characters other than blanks and commas) in
+// a header line.
+int count_numbers(std::string_view line) {
+  int n = 0;
+  bool in = false;
+  for (char c : line) {
+    bool sep = c == ' ' || c == ',' || c == '\t';
+    if (!sep && !in) ++n;
+    in = !sep;
+  }
+  return n;
+}
+
+Text padded(std::string_view s, std::size_t n) {
+  Text out(s.substr(0, std::min(s.size(), n)));
+  out.resize(n, ' ');
+  return out;
+}
+
+}  // namespace
+
+std::string open_name(const CommonState& state, std::string_view stored) {
+  if (stored.size() >= 2 && stored[1] == ':')
+    return std::string(stored.substr(0, 2)) + state.data_dir + std::string(stored.substr(2));
+  return state.data_dir + std::string(stored);
+}
+
+std::string message_name(std::string_view stored) {
+  if (stored.size() > 4 && stored[stored.size() - 4] == '.')
+    return std::string(stored.substr(0, stored.size() - 4));
+  return std::string(stored);
+}
+
+std::string message_drive(std::string_view stored) { return std::string(stored.substr(0, 2)); }
+
+void show_cannot_read(Host& host, std::string_view stored) {
+  show_message(host, "06-CANNOT READ " + message_name(stored) + " FROM DRIVE " + message_drive(stored));
+}
+
+void show_cannot_store(Host& host, std::string_view stored) {
+  show_message(host, "05-CANNOT STORE " + message_name(stored) + " IN DRIVE " + message_drive(stored));
+}
+
+IndexGeometry index_geometry(const CommonState& st) {
+  IndexGeometry g;
+  if (std::isfinite(st.ind_len) && st.ind_len > 0 && st.ind_len < 32768)
+    g.text_len = static_cast<int>(std::lround(st.ind_len));
+  g.slot_width = g.text_len + 2;
+  g.block_bytes = 2 * std::max<int>(st.block_words, 0);
+  if (g.text_len > 0) g.slots_per_block = g.block_bytes / g.slot_width;
+  if (g.slots_per_block > 0 && st.group_capacity > 0)
+    g.blocks_per_group = (st.group_capacity + g.slots_per_block - 1) / g.slots_per_block;
+  return g;
+}
+
+const char* describe(TableFault fault) {
+  switch (fault) {
+    case TableFault::none: return "sound";
+    case TableFault::geometry: return "no entry fits a block";
+    case TableFault::capacity: return "group capacity out of range";
+    case TableFault::group_count: return "group count out of range";
+    case TableFault::counters: return "counters disagree";
+    case TableFault::first_block: return "first block out of range";
+    case TableFault::entry_count: return "entry count out of range";
+    case TableFault::next_group: return "next group out of range";
+    case TableFault::chain: return "chain loops or misses a group";
+    case TableFault::overlap: return "groups share blocks";
+    case TableFault::beyond_file: return "entries past the end of the index file";
+    case TableFault::loaded_group: return "loaded group disagrees with the table";
+  }
+  return "unknown";
+}
+
+TableFault check_group_table(const CommonState& st, const IndexGeometry& geo, long blocks_in_file) {
+  if (!geo.usable()) return TableFault::geometry;
+  const int cap = st.group_capacity;
+  if (cap < 2 || cap > st.entry_id.upper() || cap > st.entry_text.upper()) return TableFault::capacity;
+  const int gc = st.group_count;
+  if (gc < 0 || gc > st.group_tab.upper(1) || gc > st.group_key.upper()) return TableFault::group_count;
+  if (st.last_id > 0 && gc == 0) return TableFault::group_count;
+  const bool rebuilding = st.ctl_dirty == 2;  // ids come from elsewhere while an index is rebuilt
+  if (!rebuilding && (st.last_id < 0 || st.next_id != st.last_id + 1)) return TableFault::counters;
+
+  long sum = 0;
+  for (int g = 1; g <= gc; ++g) {
+    const int first = st.group_tab(1, g), count = st.group_tab(2, g), next = st.group_tab(3, g);
+    if (first < 1 || first + geo.blocks_per_group - 1 > kHighestBlock) return TableFault::first_block;
+    if (count < 0 || count > cap || (count == 0 && gc > 1)) return TableFault::entry_count;
+    if (next < 0 || next > gc) return TableFault::next_group;
+    sum += count;
+  }
+  if (!rebuilding && sum != st.last_id) return TableFault::counters;
+
+  if (gc > 0) {
+    std::vector<char> seen(static_cast<std::size_t>(gc) + 1, 0);
+    int steps = 0;
+    for (int g = 1; g != 0; g = st.group_tab(3, g)) {
+      if (seen[static_cast<std::size_t>(g)]) return TableFault::chain;
+      seen[static_cast<std::size_t>(g)] = 1;
+      ++steps;
+    }
+    if (steps != gc) return TableFault::chain;
+  }
+
+  std::vector<int> firsts;
+  firsts.reserve(static_cast<std::size_t>(gc));
+  for (int g = 1; g <= gc; ++g) firsts.push_back(st.group_tab(1, g));
+  std::sort(firsts.begin(), firsts.end());
+  for (std::size_t k = 1; k < firsts.size(); ++k)
+    if (firsts[k - 1] + geo.blocks_per_group > firsts[k]) return TableFault::overlap;
+
+  const int lg = st.loaded_group;
+  if (lg < -1 || lg > gc) return TableFault::loaded_group;
+  if (lg > 0 && st.loaded_count != st.group_tab(2, lg)) return TableFault::loaded_group;
+
+  if (blocks_in_file >= 0) {
+    for (int g = 1; g <= gc; ++g) {
+      // A changed group in memory may not have reached its blocks yet.
+      if ((g == lg && st.group_dirty == 1) || (lg == -1 && g == 1)) continue;
+      const int used = (st.group_tab(2, g) + geo.slots_per_block - 1) / geo.slots_per_block;
+      if (used > 0 && st.group_tab(1, g) + used - 1 > blocks_in_file) return TableFault::beyond_file;
+    }
+  }
+  return TableFault::none;
+}
+
+ViewFiles::ViewFiles(Host& host) : host_(host) {
+  compute_geometry();
+  verify();
+}
+
+FileError ViewFiles::open_log() { return host_.files().open_output(view_slot::kLog, host_.state().log_name); }
+
+FileError ViewFiles::open_index() {
+  const CommonState& st = host_.state();
+  return host_.files().open_random(view_slot::kIndex, open_name(st, st.ind_name), 2 * st.block_words);
+}
+
+FileError ViewFiles::open_data() {
+  const CommonState& st = host_.state();
+  return host_.files().open_random(view_slot::kData, open_name(st, st.dat_name), st.dat_reclen);
+}
+
+bool ViewFiles::field_index_buffer() const {
+  const FileSlots& f = host_.files();
+  return f.is_open(view_slot::kIndex) && f.reclen(view_slot::kIndex) == 2 * host_.state().block_words;
+}
+
+bool ViewFiles::field_data_buffer() const {
+  const FileSlots& f = host_.files();
+  return f.is_open(view_slot::kData) && f.reclen(view_slot::kData) == host_.state().dat_reclen;
+}
+
+bool ViewFiles::field_other_buffer() const {
+  const FileSlots& f = host_.files();
+  return f.is_open(view_slot::kControl) && f.reclen(view_slot::kControl) == host_.state().dat_reclen;
+}
+
+void ViewFiles::compute_geometry() { geometry_ = index_geometry(host_.state()); }
+
+void ViewFiles::get_data_record() { host_.state().dat_rec = host_.files().buffer(view_slot::kData); }
+
+void ViewFiles::put_data_record() {
+  const CommonState& st = host_.state();
+  host_.files().buffer(view_slot::kData) = padded(st.dat_rec, static_cast<std::size_t>(std::max<int>(st.dat_reclen, 0)));
+}
+
+bool ViewFiles::read_data_record(long id) {
+  if (host_.files().get(view_slot::kData, id) != FileError::none) {
+    show_cannot_read(host_, host_.state().dat_name);
+    return false;
+  }
+  get_data_record();
+  return true;
+}
+
+bool ViewFiles::write_data_record(long id) {
+  put_data_record();
+  if (host_.files().put(view_slot::kData, id) != FileError::none) {
+    show_cannot_store(host_, host_.state().dat_name);
+    return false;
+  }
+  return true;
+}
+
+bool ViewFiles::read_other_record(long id) {
+  if (host_.files().get(view_slot::kControl, id) != FileError::none) return false;
+  host_.state().other_rec = host_.files().buffer(view_slot::kControl);
+  return true;
+}
+
+bool ViewFiles::read_group_table() {
+  CommonState& st = host_.state();
+  FileSlots& files = host_.files();
+  auto fail = [&] {
+    files.close(view_slot::kControl);
+    show_cannot_read(host_, st.ctl_name);
+    return false;
+  };
+  if (files.open_input(view_slot::kControl, open_name(st, st.ctl_name)) != FileError::none) return fail();
+  if (!files.eof(view_slot::kControl)) {
+    std::string line;
+    // The six header numbers (taken by the header reader) are passed over.
+    for (int numbers = 0; numbers < 6; numbers += count_numbers(line))
+      if (files.read_line(view_slot::kControl, line) != FileError::none) return fail();
+    const int gc = st.group_count;
+    if (gc < 0 || gc > st.group_tab.upper(1) || gc > st.group_key.upper()) {
+      fault_ = TableFault::group_count;
+      return fail();
+    }
+    const int lines = gc / 5 + (gc % 5 > 0 ? 1 : 0);
+    int g = 1;
+    for (int n = 1; n <= lines; ++n) {
+      if (files.read_line(view_slot::kControl, line) != FileError::none) return fail();
+      line.resize(kGroupLine, ' ');  // a short line reads as if blank-filled
+      const int entries = std::min(5, gc - 5 * n + 5);
+      for (int j = 1; j <= entries; ++j, ++g) {
+        const std::size_t p = static_cast<std::size_t>(24 * j - 24);
+        st.group_tab(1, g) = column_number(line, p);
+        st.group_tab(2, g) = column_number(line, p + 5);
+        st.group_tab(3, g) = column_number(line, p + 10);
+        st.group_key(g) = line.substr(p + 15, 9) + " ";
+      }
+    }
+  }
+  files.close(view_slot::kControl);
+  if (verify() != TableFault::none) {
+    show_cannot_read(host_, st.ctl_name);
+    return false;
+  }
+  return true;
+}
+
+bool ViewFiles::write_control_file() {
+  CommonState& st = host_.state();
+  FileSlots& files = host_.files();
+  if (st.next_id == 1) {
+    st.last_id = 0;
+    st.group_count = 0;
+    st.record_count = 0;
+  }
+  const std::string target = open_name(st, st.ctl_name);
+  const std::string fresh = target + "$";
+  auto fail = [&] {
+    files.close(view_slot::kControl);
+    delete_file(host_.drives(), fresh);
+    show_cannot_store(host_, st.ctl_name);
+    return false;
+  };
+  if (verify() != TableFault::none) return fail();
+  if (files.open_output(view_slot::kControl, fresh) != FileError::none) return fail();
+  std::string header;
+  for (int v : {st.ctl_key_len, st.last_id, st.group_count, st.group_capacity, st.next_id, st.record_count})
+    header += int_print(v);
+  if (files.write_line(view_slot::kControl, header) != FileError::none) return fail();
+  if (st.next_id != 1) {
+    for (int first = 1; first <= st.group_count; first += 5) {
+      std::string line(kGroupLine, ' ');
+      for (int g = first; g < first + 5 && g <= st.group_count; ++g) {
+        const std::size_t p = static_cast<std::size_t>(24 * (g - first));
+        put_column(line, p, st.group_tab(1, g));
+        put_column(line, p + 5, st.group_tab(2, g));
+        put_column(line, p + 10, st.group_tab(3, g));
+        line.replace(p + 15, 9, padded(st.group_key(g), 9));
+      }
+      if (files.write_line(view_slot::kControl, line) != FileError::none) return fail();
+    }
+  }
+  files.close(view_slot::kControl);
+  if (rename_file(host_.drives(), fresh, target) != FileError::none) return fail();
+  return true;
+}
+
+int ViewFiles::read_slot() const {
+  return host_.state().state_code >= 9 ? view_slot::kSecondary : view_slot::kIndex;
+}
+
+int ViewFiles::write_slot() const {
+  return host_.state().state_code >= 3 ? view_slot::kSecondary : view_slot::kIndex;
+}
+
+long ViewFiles::blocks_in(int slot) const {
+  const FileSlots& f = host_.files();
+  if (!f.is_open(slot) || geometry_.block_bytes <= 0 || f.reclen(slot) != geometry_.block_bytes) return -1;
+  return f.length(slot) / geometry_.block_bytes;
+}
+
+void ViewFiles::place(std::string& block, int s, std::int16_t id, std::string_view text) const {
+  const std::size_t at = static_cast<std::size_t>((s - 1) * geometry_.slot_width);
+  block.replace(at, static_cast<std::size_t>(geometry_.slot_width),
+                int16_bytes(id) + padded(text, static_cast<std::size_t>(geometry_.text_len)));
+}
+
+void ViewFiles::forget_image() {
+  image_group_ = 0;
+  image_block_ = 0;
+  image_file_.clear();
+  image_id_.clear();
+  image_text_.clear();
+}
+
+void ViewFiles::remember_image(int g) {
+  const CommonState& st = host_.state();
+  image_group_ = g;
+  image_block_ = st.group_tab(1, g);
+  image_file_ = host_.files().name(view_slot::kIndex);
+  image_id_.assign(1, 0);
+  image_text_.assign(1, Text());
+  for (int e = 1; e <= st.loaded_count; ++e) {
+    image_id_.push_back(st.entry_id(e));
+    image_text_.push_back(st.entry_text(e));
+  }
+}
+
+bool ViewFiles::read_group(int g) {
+  CommonState& st = host_.state();
+  FileSlots& files = host_.files();
+  auto fail = [&] {
+    st.loaded_group = 0;
+    st.loaded_count = 0;
+    st.group_dirty = 0;
+    forget_image();
+    show_cannot_read(host_, st.ind_name);
+    return false;
+  };
+  if (!geometry_.usable() || g < 1 || g > st.group_count || g > st.group_tab.upper(1)) return fail();
+  const int count = st.group_tab(2, g);
+  if (count < 0 || count > st.group_capacity || count > st.entry_id.upper() || count > st.entry_text.upper())
+    return fail();
+  st.loaded_group = static_cast<std::int16_t>(g);
+  st.loaded_count = static_cast<std::int16_t>(count);
+  const int slot = read_slot();
+  const auto sw = static_cast<std::size_t>(geometry_.slot_width);
+  const auto tl = static_cast<std::size_t>(geometry_.text_len);
+  long b = st.group_tab(1, g);
+  int i = 1;
+  for (int k = 0; k < geometry_.blocks_per_group && i <= count; ++k, ++b) {
+    if (files.get(slot, b) != FileError::none) return fail();
+    const std::string& buf = files.buffer(slot);
+    for (int s = 1; s <= geometry_.slots_per_block && i <= count; ++s, ++i) {
+      const std::size_t at = static_cast<std::size_t>(s - 1) * sw;
+      const std::int16_t id = bytes_int16(std::string_view(buf).substr(at, 2));
+      if (id < 1 || (st.ctl_dirty != 2 && id > st.last_id)) return fail();
+      st.entry_id(i) = id;
+      st.entry_text(i) = buf.substr(at + 2, tl);
+    }
+  }
+  if (slot == view_slot::kIndex)
+    remember_image(g);
+  else
+    forget_image();
+  return true;
+}
+
+bool ViewFiles::write_entries(int block, int i1, int i2) {
+  CommonState& st = host_.state();
+  FileSlots& files = host_.files();
+  const bool secondary_mode = st.state_code >= 3;
+  const int slot = write_slot();
+  auto fail = [&] {
+    show_cannot_store(host_, st.ind_name);
+    return false;
+  };
+  if (!geometry_.usable() || block < 1) return fail();
+  const std::string blanks(static_cast<std::size_t>(geometry_.block_bytes), ' ');
+  std::string text = blanks;
+  long b = block;
+  int s = 1;
+  for (int i = i1; i <= i2; ++i) {
+    if (secondary_mode) {
+      if (i < 1 || static_cast<std::size_t>(i) >= secondary.id.size() ||
+          static_cast<std::size_t>(i) >= secondary.text.size())
+        return fail();
+      place(text, s, secondary.id[static_cast<std::size_t>(i)], secondary.text[static_cast<std::size_t>(i)]);
+    } else {
+      if (!st.entry_id.contains(i) || !st.entry_text.contains(i)) return fail();
+      place(text, s, st.entry_id(i), st.entry_text(i));
+    }
+    if (s == geometry_.slots_per_block) {
+      files.buffer(slot) = text;
+      if (files.put(slot, b) != FileError::none) return fail();
+      ++b;
+      text = blanks;
+      s = 0;
+    }
+    ++s;
+  }
+  if (s > 1) {
+    files.buffer(slot) = text;
+    if (files.put(slot, b) != FileError::none) return fail();
+  }
+  st.group_dirty = 0;
+  // What the disk holds for the loaded group is no longer known.
+  if (image_block_ > 0 && slot == view_slot::kIndex && block <= image_block_ + geometry_.blocks_per_group - 1 &&
+      b >= image_block_)
+    forget_image();
+  return true;
+}
+
+bool ViewFiles::load_group(int g) {
+  CommonState& st = host_.state();
+  if (g == st.loaded_group) return true;
+  if (st.loaded_group == -1) return true;  // nothing on disk yet
+  if (st.group_dirty == 1 && st.loaded_group > 0 && !write_back_group()) return false;
+  return read_group(g);
+}
+
+bool ViewFiles::write_back_group() {
+  CommonState& st = host_.state();
+  int g = st.loaded_group;
+  if (g == -1 && st.group_count >= 1) g = 1;
+  if (g <= 0 || st.group_dirty != 1) return true;
+  if (g > st.group_count || !geometry_.usable()) return false;
+  const int count = st.loaded_count;
+  const int first = st.group_tab(1, g);
+  if (st.state_code >= 3) return write_entries(first, 1, count);
+
+  const bool known = image_group_ == g && st.loaded_group == g && image_block_ == first &&
+                     image_file_ == host_.files().name(view_slot::kIndex);
+  const int spb = geometry_.slots_per_block;
+  const std::string blanks(static_cast<std::size_t>(geometry_.block_bytes), ' ');
+  FileSlots& files = host_.files();
+  for (int i1 = 1; i1 <= count; i1 += spb) {
+    const int i2 = std::min(count, i1 + spb - 1);
+    bool changed = !known;
+    for (int i = i1; i <= i2 && !changed; ++i)
+      changed = static_cast<std::size_t>(i) >= image_id_.size() ||
+                image_id_[static_cast<std::size_t>(i)] != st.entry_id(i) ||
+                image_text_[static_cast<std::size_t>(i)] != st.entry_text(i);
+    if (!changed) continue;
+    std::string text = blanks;
+    for (int i = i1; i <= i2; ++i) place(text, i - i1 + 1, st.entry_id(i), st.entry_text(i));
+    files.buffer(view_slot::kIndex) = text;
+    if (files.put(view_slot::kIndex, first + (i1 - 1) / spb) != FileError::none) {
+      forget_image();
+      show_cannot_store(host_, st.ind_name);
+      return false;
+    }
+  }
+  st.group_dirty = 0;
+  remember_image(g);
+  return true;
+}
+
+bool ViewFiles::read_entry(int g, int i, std::int16_t& id, Text& text) {
+  CommonState& st = host_.state();
+  if (g == st.loaded_group || (g == 1 && st.loaded_group == -1)) {
+    if (i < 1 || i > st.loaded_count) return false;
+    id = st.entry_id(i);
+    text = st.entry_text(i);
+    return true;
+  }
+  if (g < 1 || g > st.group_count || i < 1 || i > st.group_tab(2, g) || !geometry_.usable()) return false;
+  const int slot = read_slot();
+  const int spb = geometry_.slots_per_block;
+  if (host_.files().get(slot, st.group_tab(1, g) + (i - 1) / spb) != FileError::none) {
+    show_cannot_read(host_, st.ind_name);
+    return false;
+  }
+  const std::string& buf = host_.files().buffer(slot);
+  const std::size_t at = static_cast<std::size_t>(((i - 1) % spb) * geometry_.slot_width);
+  id = bytes_int16(std::string_view(buf).substr(at, 2));
+  text = buf.substr(at + 2, static_cast<std::size_t>(geometry_.text_len));
+  return true;
+}
+
+bool ViewFiles::log_line(std::string_view code, int id, std::string_view text) {
+  std::string line(code);
+  line += int_print(id);
+  line += text;
+  if (host_.files().write_line(view_slot::kLog, line) != FileError::none) {
+    show_cannot_store(host_, host_.state().log_name);
+    return false;
+  }
+  return true;
+}
+
+TableFault ViewFiles::verify() {
+  fault_ = check_group_table(host_.state(), geometry_, blocks_in(read_slot()));
+  return fault_;
+}
+
+bool ViewFiles::ensure_sound() {
+  if (sound() || verify() == TableFault::none) return true;
+  show_cannot_read(host_, host_.state().ctl_name);
+  return false;
+}
+
+}  // namespace zel

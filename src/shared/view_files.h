@@ -1,0 +1,196 @@
+#pragma once
+// The three files of a view and the routines that move their contents
+// between the disk and the common state. The data file holds one record of
+// dat_reclen bytes per record id; the index file holds blocks of
+// 2 x block_words bytes, each a row of fixed-width entries (a 2-byte id and
+// the entry text), grouped so that group g owns blocks_per_group blocks from
+// group_tab(1,g) and the groups chain in key order from group 1; the control
+// file holds the six counters and the group table as text.
+//
+// The view's files stay open on their slots for the whole session: 1 the
+// index, 2 the log, 3 the data file. Slot 4 is opened only for one read or
+// one rewrite of the control file (and holds another view's data file in
+// ZELORDER); slot 5 is the block file of the secondary mode.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/drives.h"
+#include "shared/state_array.h"
+
+namespace zel {
+
+class Host;
+struct CommonState;
+
+namespace view_slot {
+constexpr int kIndex = 1;
+constexpr int kLog = 2;
+constexpr int kData = 3;
+constexpr int kControl = 4;  // also another view's data file
+constexpr int kSecondary = 5;
+}  // namespace view_slot
+
+// The name a view's file is opened by: the drive of the stored name ("B:"),
+// then data_dir, then the rest of the stored name.
+std::string open_name(const CommonState& state, std::string_view stored);
+// A stored name as messages show it: without its extension ("B:CUST").
+std::string message_name(std::string_view stored);
+// The drive of a stored name as messages show it ("B:").
+std::string message_drive(std::string_view stored);
+
+// "06-CANNOT READ B:CUST FROM DRIVE B:" and "05-CANNOT STORE B:CUST IN
+// DRIVE B:", each in the message area followed by the pause.
+void show_cannot_read(Host& host, std::string_view stored);
+void show_cannot_store(Host& host, std::string_view stored);
+
+// How index entries lie in blocks.
+struct IndexGeometry {
+  int text_len = 0;          // ind_len rounded: bytes of an entry's text
+  int slot_width = 0;        // 2 + text_len
+  int block_bytes = 0;       // 2 x block_words
+  int slots_per_block = 0;   // whole entries in one block
+  int blocks_per_group = 0;  // blocks that hold group_capacity entries
+  bool usable() const { return text_len > 0 && slots_per_block > 0 && blocks_per_group > 0; }
+};
+IndexGeometry index_geometry(const CommonState& state);
+
+// What makes a group table unusable. The table is checked whole before it
+// is trusted, so that no walk along the chain can loop or reach outside the
+// tables or the index file.
+enum class TableFault {
+  none,
+  geometry,      // no whole entry fits a block, or no entry has a text
+  capacity,      // group_capacity below 2 or above the entry arrays
+  group_count,   // negative, above the table, or no group while records exist
+  counters,      // next_id is not last_id + 1, or the counts do not add up to last_id
+  first_block,   // a group's blocks start below 1 or end past the highest block number
+  entry_count,   // a group holds more than group_capacity entries, or none
+  next_group,    // a next pointer outside 0 .. group_count
+  chain,         // the chain from group 1 loops or misses a group
+  overlap,       // two groups own the same block
+  beyond_file,   // a group's entries lie past the end of the index file
+  loaded_group,  // loaded_group / loaded_count disagree with the table
+};
+const char* describe(TableFault fault);
+
+// Checks the group table and counters of the common state.
+// `blocks_in_file` < 0 skips the comparison with the index file's length.
+TableFault check_group_table(const CommonState& state, const IndexGeometry& geometry,
+                             long blocks_in_file);
+
+// A program's own entry arrays, used in place of entry_id / entry_text while
+// the secondary mode writes entries (1-based; element 0 is not used).
+struct SecondaryEntries {
+  std::vector<std::int16_t> id;
+  std::vector<Text> text;
+};
+
+// The file routines of one program over the common state. Its own work
+// values (the geometry, the secondary arrays, what the loaded group's
+// blocks hold on disk) start afresh with each program, like every program
+// variable; everything else lives in the common state and the slots.
+class ViewFiles {
+ public:
+  // Computes the geometry and checks the group table carried in the state.
+  explicit ViewFiles(Host& host);
+
+  Host& host() { return host_; }
+
+  // Slot 2: the log, created afresh. Slot 1: the index file. Slot 3: the
+  // data file. Each is opened by open_name (the log by log_name itself).
+  FileError open_log();
+  FileError open_index();
+  FileError open_data();
+
+  // True when the slot holds its file with the record length of the view:
+  // slot 1 blocks of 2 x block_words bytes, slot 3 (and slot 4 for another
+  // view's data file) records of dat_reclen bytes.
+  bool field_index_buffer() const;
+  bool field_data_buffer() const;
+  bool field_other_buffer() const;
+
+  // Recomputes slot_width, slots_per_block and blocks_per_group from
+  // ind_len, block_words and group_capacity.
+  void compute_geometry();
+  const IndexGeometry& geometry() const { return geometry_; }
+
+  // The slot-3 buffer into dat_rec, and dat_rec (cut or padded with blanks
+  // to dat_reclen) into the buffer.
+  void get_data_record();
+  void put_data_record();
+  // Record `id` of slot 3 into dat_rec / dat_rec as record `id`; a failure
+  // is shown (06 or 05 with the data file's name) and returns false.
+  bool read_data_record(long id);
+  bool write_data_record(long id);
+  // Record `id` of slot 4 into other_rec.
+  bool read_other_record(long id);
+
+  // Reads the group lines of the control file into group_tab and group_key
+  // (the counters come from the header, read before) and checks the table.
+  // A file that cannot be read, or a table that fails the check, shows
+  // "06-CANNOT READ" and returns false; nothing is written.
+  bool read_group_table();
+  // Rewrites the control file from the counters and the group table. The
+  // new file replaces the old one whole, or not at all: a failure shows
+  // "05-CANNOT STORE", leaves the old file and returns false. A table that
+  // fails its check is not written.
+  bool write_control_file();
+
+  // Loads group g into entry_id / entry_text (slot 5 in secondary mode
+  // reading, state_code 9 or more). Reading stops at the group's count.
+  bool read_group(int g);
+  // Writes entries i1..i2 into consecutive slots from the first slot of
+  // block b (slot 5 and the secondary arrays while state_code is 3 or more);
+  // the rest of the last block is blanks. Clears group_dirty.
+  bool write_entries(int block, int i1, int i2);
+  // Makes g the loaded group: a changed loaded group is written back first;
+  // nothing is read while loaded_group is -1 (no group on disk yet).
+  bool load_group(int g);
+  // Writes the loaded group back when group_dirty is 1: only the blocks
+  // whose counted entries differ from what the disk holds. With
+  // loaded_group -1, group 1 is the one in memory.
+  bool write_back_group();
+  // Entry i of group g, from memory when g is loaded, else from its block.
+  bool read_entry(int g, int i, std::int16_t& id, Text& text);
+
+  // One line on slot 2: the code, the id as a number, the entry text.
+  bool log_line(std::string_view code, int id, std::string_view text);
+
+  // The result of the last check of the group table.
+  TableFault fault() const { return fault_; }
+  bool sound() const { return fault_ == TableFault::none; }
+  // Checks the table again (after the caller set up the counters).
+  TableFault verify();
+  // True when the table is sound, checking it again when it was not; a
+  // table that still fails shows "06-CANNOT READ" with the control file.
+  bool ensure_sound();
+
+  SecondaryEntries secondary;
+
+ private:
+  int read_slot() const;
+  int write_slot() const;
+  long blocks_in(int slot) const;
+  // Places one entry into the block text at slot s (1-based).
+  void place(std::string& block, int s, std::int16_t id, std::string_view text) const;
+  // What the blocks of the loaded group hold on disk, so that a write-back
+  // writes only the blocks that changed.
+  void remember_image(int g);
+  void forget_image();
+
+  Host& host_;
+  IndexGeometry geometry_;
+  TableFault fault_ = TableFault::none;
+  // The counted entries of group image_group_, whose blocks start at
+  // image_block_ of index file image_file_, as the disk holds them.
+  int image_group_ = 0;
+  int image_block_ = 0;
+  std::string image_file_;
+  std::vector<std::int16_t> image_id_;
+  std::vector<Text> image_text_;
+};
+
+}  // namespace zel

@@ -1,0 +1,185 @@
+#include "shared/record_update.h"
+
+#include <gtest/gtest.h>
+
+#include "view_fixture.h"
+
+namespace zel {
+namespace {
+
+const std::string kPause = ", PRESS ANY KEY TO PROCEED";
+
+// The entries along the chain from group 1, as "id:text".
+std::vector<std::string> chain(ViewFixture& fx) {
+  std::vector<std::string> out;
+  CommonState& st = fx.st();
+  for (int g = st.group_count > 0 ? 1 : 0, steps = 0; g != 0 && steps < st.group_count; ++steps) {
+    EXPECT_TRUE(fx.files->load_group(g));
+    for (int i = 1; i <= st.loaded_count; ++i) out.push_back(std::to_string(st.entry_id(i)) + ":" + st.entry_text(i));
+    g = st.group_tab(3, g);
+  }
+  return out;
+}
+
+// "A001", "A002", ...
+std::string key(int i) {
+  std::string digits = "00" + std::to_string(i);
+  return "A" + digits.substr(digits.size() - 3);
+}
+
+TEST(AddRecord, FirstRecordThenASplitOfAFullGroupOfTen) {
+  ViewFixture fx({{4, true}, {4, false}}, 16, 10);  // 5 entries a block, 2 blocks a group
+  fx.open();
+  CommonState& st = fx.st();
+  ASSERT_TRUE(fx.add({key(1), "r001"}));
+  EXPECT_EQ(st.group_count, 1);
+  EXPECT_EQ(st.group_tab(1, 1), 1);
+  EXPECT_EQ(st.entry_id(1), 1);
+  EXPECT_EQ(st.next_id, 2);
+  for (int i = 2; i <= 10; ++i) ASSERT_TRUE(fx.add({key(i), "r" + key(i).substr(1)}));
+  EXPECT_EQ(st.group_count, 1);
+
+  ASSERT_TRUE(fx.add({key(3), "new3"}));  // a full group: 1-5 stay, 6-10 move to blocks 3-4
+  EXPECT_EQ(st.group_count, 2);
+  EXPECT_EQ(st.group_tab(1, 2), 3);
+  EXPECT_EQ(chain(fx), (std::vector<std::string>{"1:A001", "2:A002", "3:A003", "11:A003", "4:A004", "5:A005",
+                                                 "6:A006", "7:A007", "8:A008", "9:A009", "10:A010"}));
+  ASSERT_TRUE(fx.add({"A011", "r011"}));  // above every group key: the last group takes it
+  ASSERT_TRUE(fx.save());
+  const std::string ctl = fx.file("CUST.CTL");
+  EXPECT_EQ(ctl.substr(0, ctl.find("\r\n")), " 4  12  2  10  13  12 ");
+  EXPECT_EQ(ctl.substr(ctl.find("\r\n") + 2, 48),
+            "    1    6    2A005     "
+            "    3    6    0A011     ");
+  const std::string ind = fx.file("CUST.IND");
+  EXPECT_EQ(ind.substr(2 * 32, 6), int16_bytes(6) + "A006");  // block 3, slot 1
+}
+
+TEST(AddRecord, EqualKeysGoAfterTheExistingOnes) {
+  ViewFixture fx({{4, true}, {2, true}}, 16, 10);
+  fx.open();
+  for (const char* v : {"SAME01", "AAAA02", "SAME03", "ZZZZ04", "SAME05", "SAME06"})
+    ASSERT_TRUE(fx.add({std::string(v, 4), std::string(v + 4)}));
+  EXPECT_EQ(chain(fx),
+            (std::vector<std::string>{"2:AAAA02", "1:SAME01", "3:SAME03", "5:SAME05", "6:SAME06", "4:ZZZZ04"}));
+}
+
+TEST(AddRecord, ANewGroupTakesBlocksThatNoGroupUses) {
+  ViewFixture fx({{4, true}}, 6, 4);  // 2 entries a block, 2 blocks a group
+  fx.open();
+  CommonState& st = fx.st();
+  for (const char* k : {"A100", "A200", "A300", "A400", "A500", "A600", "A700"}) ASSERT_TRUE(fx.add({k}));
+  ASSERT_EQ(st.group_count, 3);  // blocks 1-2, 3-4, 5-6
+  ASSERT_TRUE(fx.remove(3));     // A300
+  ASSERT_TRUE(fx.remove(4));     // A400: group 2 is empty and leaves; group 3 (blocks 5-6) moves to slot 2
+  ASSERT_EQ(st.group_count, 2);
+  ASSERT_EQ(st.group_tab(1, 2), 5);
+  for (const char* k : {"A150", "A160", "A170"}) ASSERT_TRUE(fx.add({k}));  // splits group 1
+  ASSERT_EQ(st.group_count, 3);
+  EXPECT_EQ(st.group_tab(1, 3), 3);  // the freed blocks, not 5-6 of the live group
+  ASSERT_TRUE(fx.save());
+
+  fx.host().files().close_all();
+  fx.read_header();
+  fx.open();
+  ASSERT_TRUE(fx.files->read_group_table());
+  std::vector<std::string> keys;
+  for (const std::string& e : chain(fx)) {
+    const int id = std::stoi(e);
+    keys.push_back(e.substr(e.find(':') + 1));
+    EXPECT_EQ(fx.file("CUST.DAT").substr(static_cast<std::size_t>(id - 1) * 4, 4), keys.back());
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"A100", "A150", "A160", "A170", "A200", "A500", "A600", "A700"}));
+}
+
+TEST(DeleteEntry, TheHighestRecordMovesIntoTheFreedIdUntilTheFileIsEmpty) {
+  ViewFixture fx({{4, true}, {3, false}}, 16, 10);
+  fx.open();
+  CommonState& st = fx.st();
+  for (int i = 1; i <= 5; ++i) ASSERT_TRUE(fx.add({key(i), "d0" + std::to_string(i)}));
+  const std::size_t logged = fx.log().size();
+
+  ASSERT_TRUE(fx.remove(3));
+  EXPECT_EQ(fx.log().substr(logged), "DE 3 A003\r\nIN 5 A005\r\nIN 3 A005\r\n");
+  EXPECT_EQ(st.last_id, 4);
+  EXPECT_EQ(st.next_id, 5);
+  EXPECT_EQ(fx.file("CUST.DAT").substr(2 * 7, 7), "A005d05");
+  EXPECT_EQ(chain(fx), (std::vector<std::string>{"1:A001", "2:A002", "4:A004", "3:A005"}));
+
+  const std::size_t before = fx.log().size();
+  ASSERT_TRUE(fx.remove(4));  // the highest id: nothing moves
+  EXPECT_EQ(fx.log().substr(before), "DE 4 A004\r\n");
+  EXPECT_EQ(st.last_id, 3);
+
+  for (int id = 3; id >= 1; --id) ASSERT_TRUE(fx.remove(id));
+  EXPECT_EQ(st.next_id, 1);
+  EXPECT_EQ(st.group_count, 0);
+  EXPECT_EQ(st.loaded_group, -1);
+  ASSERT_TRUE(fx.save());
+  EXPECT_EQ(fx.file("CUST.CTL"), " 4  0  0  10  1  0 \r\n");
+  ASSERT_TRUE(fx.add({"B001", "new"}));  // the empty file takes records again
+  EXPECT_EQ(chain(fx), (std::vector<std::string>{"1:B001"}));
+}
+
+TEST(UpdateRecord, LogsIndexChangesAndMovesAChangedKeyKeepingTheId) {
+  ViewFixture fx({{4, true}, {3, true}, {5, false}}, 16, 10);
+  fx.open();
+  CommonState& st = fx.st();
+  ASSERT_TRUE(fx.add({"BBBB", "B01", "data1"}));
+  ASSERT_TRUE(fx.add({"AAAA", "A02", "data2"}));
+  ASSERT_TRUE(fx.add({"CCCC", "C03", "data3"}));
+  st.ctl_dirty = 0;
+  std::size_t seen = fx.log().size();
+  auto new_lines = [&] {
+    std::string l = fx.log().substr(seen);
+    seen = fx.log().size();
+    return l;
+  };
+
+  ASSERT_TRUE(fx.change(1, {"BBBB", "B01", "other"}));  // no indexed field changed
+  EXPECT_EQ(new_lines(), "");
+  EXPECT_EQ(st.ctl_dirty, 0);
+  EXPECT_EQ(fx.file("CUST.DAT").substr(0, 12), "BBBBB01other");
+
+  ASSERT_TRUE(fx.change(1, {"BBBB", "X01", "other"}));
+  EXPECT_EQ(new_lines(), "UP 1 BBBBB01\r\nUP 1 BBBBX01\r\n");
+  EXPECT_EQ(st.ctl_dirty, 1);
+
+  ASSERT_TRUE(fx.change(1, {"DDDD", "X01", "other"}));  // the key moves the entry
+  EXPECT_EQ(new_lines(), "UP 1 BBBBX01\r\nUP 1 DDDDX01\r\n");
+  ASSERT_TRUE(fx.change(3, {"AAAB", "C03", "data3"}));  // the highest id moves too
+  EXPECT_EQ(chain(fx), (std::vector<std::string>{"2:AAAAA02", "3:AAABC03", "1:DDDDX01"}));
+  EXPECT_EQ(st.last_id, 3);
+  EXPECT_EQ(st.next_id, 4);
+  EXPECT_EQ(fx.file("CUST.DAT").substr(0, 12), "DDDDX01other");
+}
+
+TEST(Renumber, ARecordTheIndexCannotFindStopsWithDeleteBug) {
+  ViewFixture fx({{4, true}}, 16, 10, "x");
+  fx.open();
+  CommonState& st = fx.st();
+  for (const char* k : {"AAAA", "BBBB", "CCCC"}) ASSERT_TRUE(fx.add({k}));
+  st.dat_rec = "ZZZZ";  // record 3 no longer holds the key its entry holds
+  ASSERT_TRUE(fx.files->write_data_record(3));
+  EXPECT_FALSE(fx.remove(1));
+  EXPECT_EQ(fx.message(), "47-DELETE BUG" + kPause);
+  EXPECT_EQ(st.next_id, 4);
+  EXPECT_EQ(st.last_id, 3);
+}
+
+TEST(DeleteEntry, AnEmptiedGroupThatNoGroupPointsToStopsWithUpdateBug) {
+  ViewFixture fx({{4, true}}, 6, 4, "x");
+  fx.open();
+  CommonState& st = fx.st();
+  for (int i = 1; i <= 5; ++i) ASSERT_TRUE(fx.add({key(i)}));  // groups A001-A002, A003-A005
+  ASSERT_TRUE(fx.remove(5));
+  ASSERT_TRUE(fx.remove(4));
+  ASSERT_TRUE(fx.locate(3));
+  st.group_tab(3, 1) = 0;  // the chain breaks in memory
+  EXPECT_FALSE(fx.update->delete_entry());
+  EXPECT_EQ(fx.message(), "47-UPDATE BUG" + kPause);
+  EXPECT_EQ(st.group_count, 2);
+}
+
+}  // namespace
+}  // namespace zel
