@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "ask/ask_program.h"
-#include "ask/query_link.h"
+#include "ask/query_compiler.h"
 #include "ask/sub_dialogs.h"
 #include "shared/line_editor.h"
 #include "shared/program_start.h"
@@ -75,7 +75,10 @@ Ask::Next Ask::resume() {
 
 Ask::Next Ask::query_prompt_step() {
   st_->ask_state = 100;
-  const int key = ask_query(*host_, [this] { redraw_view(); }, [this] { status_line(); });
+  QueryPromptHooks hooks;
+  hooks.redraw_screen = [this] { redraw_view(); };
+  hooks.draw_status_line = [this] { status_line(); };
+  const int key = query_prompt(*host_, hooks);
   return after_prompt(key);
 }
 
@@ -144,7 +147,7 @@ void Ask::hand_over(int key) {
   st.key_range_on = 0;
   st.key_op = 0;
   st.key_first_group = 0;
-  if (!st.query.empty()) ask_key_range(st);
+  if (!st.query.empty()) derive_key_range(st);
   // These receivers get the state code ZELASK was started with.
   st.state_code = static_cast<std::int16_t>(start_code_);
   if (st.run_mode == 3) start("ZELTOOLS");

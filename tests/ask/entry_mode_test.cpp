@@ -141,5 +141,21 @@ TEST_F(AskSession, StatusLine) {
   }
 }
 
+// F4 shows help and draws the view screen again; without help it is ignored.
+TEST_F(AskSession, HelpKeyRedrawsTheViewScreen) {
+  for (int available : {0, 1}) {
+    SCOPED_TRACE(available);
+    snaps.clear();
+    state().help_available = static_cast<std::int16_t>(available);
+    screen().put(10, 30, "MARK", Colour{});
+    run(0, 0, "{F4}{SNAP}X");
+    ASSERT_EQ(snaps.size(), 1u);
+    EXPECT_EQ(row(snaps[0], 10).substr(29, 4) == "MARK", available == 0);
+    // Entry mode draws over the screen data entry left; help redraws it.
+    EXPECT_EQ(row(snaps[0], 3).substr(2, 7), available == 1 ? " 1NAME:" : " 1     ");
+    EXPECT_NE(row(snaps[0], 22).find("FIELD_NUMBER"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace zel
