@@ -15,7 +15,6 @@
 namespace zel {
 namespace {
 
-bool mono(const CommonState& st) { return st.config.size() >= 49 && st.config.substr(45, 4) == "MONO"; }
 
 std::string replaced_extension(const std::string& stored, const char* ext) {
   return (stored.size() >= 4 ? stored.substr(0, stored.size() - 4) : stored) + ext;
@@ -68,7 +67,7 @@ void draw_entry_menu(Host& host) {
   scr.set_colour(11, 0);
   scr.locate(7, 25);
   scr.print(" DATA ENTRY AND AD_HOC REPORT ");
-  const Colour box = mono(st) ? Colour{7, 0} : Colour{15, 6};
+  const Colour box = st.monochrome() ? Colour{7, 0} : Colour{15, 6};
   std::vector<std::string> lines = {"1. RECORD ENTRY & UPDATE (w/report)"};
   if (st.run_options(10) > 1) lines.push_back("2. MULTI RECORD UPDATE (w/report)  ");
   lines.push_back("3. AD_HOC REPORT                   ");
@@ -187,7 +186,7 @@ Hub::Step Hub::end_data_entry() {
   scr.put(st.title_row, 1, std::string(static_cast<std::size_t>(st.scr_width), ' '), Colour{0, 7});
   clear_message_area(*host_);
   const std::string what = st.screen_kind == 0 ? without_extension(st.dat_name) : std::string("DATA FILE");
-  scr.print(what + " CONTAINS " + int_print(st.record_count) + "RECORDS");
+  scr.print(what + " CONTAINS " + int_print(st.record_count) + " RECORDS");
   pause(*host_);
   if (st.loaded_group != 0 && st.next_id != 1 && st.group_dirty != 0) view_files().write_back_group();
   files.close(view_slot::kIndex);
@@ -201,19 +200,20 @@ Hub::Step Hub::end_data_entry() {
     st.return_code = static_cast<std::int16_t>(last_key_);
     return after_index_update();
   }
-  st.state_code = 0;
-  if (interactive()) return Step::open_files_menu;
-  st.state_code = 102;
-  st.return_code = static_cast<std::int16_t>(last_key_);
-  close_all();
-  return Step::after_menu;
+  return after_data_entry();
 }
 
 // Brings the other indexes of the data file up to date from the log, then
 // goes on as after data entry.
 Hub::Step Hub::after_index_update() {
-  CommonState& st = *st_;
   update_other_indexes(*host_);
+  return after_data_entry();
+}
+
+// Interactive work goes back to the view's menu; a direct activity goes on
+// as after the menu.
+Hub::Step Hub::after_data_entry() {
+  CommonState& st = *st_;
   st.state_code = 0;
   if (interactive()) return Step::open_files_menu;
   st.state_code = 102;

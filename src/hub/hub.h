@@ -41,6 +41,7 @@ class Hub : public Program {
   Step set_up_record_buffers();
   [[noreturn]] void reject_view();
   Step after_index_update();
+  Step after_data_entry();
   // Choosing a view.
   Step choose_view(bool with_title);
   Step typed_view();

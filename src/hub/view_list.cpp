@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kAdmSlot = 5;
 
-bool mono(const CommonState& st) { return st.config.size() >= 49 && st.config.substr(45, 4) == "MONO"; }
 
 std::string padded(std::string s, std::size_t n) {
   s.resize(n, ' ');
@@ -135,8 +134,8 @@ std::pair<int, int> draw_page(Host& host, int top, bool descriptions_alone) {
     scr.locate(4, static_cast<int>(std::lround((w - static_cast<int>(sub.size()) + 2) / 2.0)) + 16);
     scr.print(sub);
   }
-  const Colour left_colour = mono(st) ? Colour{7, 0} : Colour{7, 1};
-  const Colour right_colour = mono(st) ? Colour{7, 0} : Colour{7, 4};
+  const Colour left_colour = st.monochrome() ? Colour{7, 0} : Colour{7, 1};
+  const Colour right_colour = st.monochrome() ? Colour{7, 0} : Colour{7, 4};
   auto line = [&](int row, const std::string& text) {
     std::string body = text;
     body.resize(static_cast<std::size_t>(w), ' ');

@@ -91,7 +91,7 @@ TEST_F(HubSession, DefectiveScreenFilesAreRejected) {
   for (Case c : {Case{"", "24-B:CUST IS EMPTY"},
                  Case{"3,4,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\"\"\r\n\"\",\"\",\"\"\r\n", "25-B:CUST CONTAINS ERRORS"},
                  Case{bad_key.c_str(), "97-SCREEN B:CUST MUST BE CORRECTED"},
-                 Case{"22,4,5,1,2,2,0,0,1,1,0,0,0,0,0,0,\"KEY: \"\r\n\"\",\"\",\"\"\r\n", "07-FIELD 1 EXCEEDS LINE 20 BY 2 "}}) {
+                 Case{"22,4,5,1,2,2,0,0,1,1,0,0,0,0,0,0,\"KEY: \"\r\n\"\",\"\",\"\"\r\n", "07-FIELD 1  EXCEEDS LINE 20  BY 2 "}}) {
     std::ofstream(home() / "B" / "CUST.SCR", std::ios::binary | std::ios::trunc) << c.file_text;
     EXPECT_EQ(run("demo{ENTER}1cust{ENTER}{SNAP} {SNAP}{F1}8"), 0) << c.message;
     std::vector<std::string> s = screens();
