@@ -49,7 +49,7 @@ bool check_layout(Host& host, const FieldExaminer& examine) {
   const std::array<int, 11> limits = {2, 3, 9, 9, 1, st.scr_width, 1, 0, 0, 0, 1};
   auto attr = [&](int p, int f) { return static_cast<int>(st.field_attr(p, f)); };
   auto wrong = [&](int f, int p) {
-    reports.add(field_text(f) + "- POSITION" + int_print(p) + "IS INCORRECT =" + int_print(attr(p, f)));
+    reports.add(field_text(f) + " - POSITION" + int_print(p) + " IS INCORRECT =" + int_print(attr(p, f)));
   };
 
   for (int f = 1; f <= st.field_count; ++f) {
@@ -72,16 +72,16 @@ bool check_layout(Host& host, const FieldExaminer& examine) {
       if (attr(p, f) < 0 || attr(p, f) > limits[static_cast<std::size_t>(p - 6)]) wrong(f, p);
     const int last_col = attr(2, f) + len + label - 1;
     if (attr(1, f) > st.msg_row - 2)
-      reports.add(field_text(f) + "EXCEEDS LINE" + int_print(st.msg_row - 2) + "BY" + int_print(attr(1, f) - (st.msg_row - 2)));
+      reports.add(field_text(f) + " EXCEEDS LINE" + int_print(st.msg_row - 2) + " BY" + int_print(attr(1, f) - (st.msg_row - 2)));
     if (last_col > st.scr_width)
-      reports.add(field_text(f) + "EXCEEDS SCREEN COLUMN" + int_print(st.scr_width) + "BY" + int_print(last_col - st.scr_width));
+      reports.add(field_text(f) + " EXCEEDS SCREEN COLUMN" + int_print(st.scr_width) + " BY" + int_print(last_col - st.scr_width));
     for (int g = f + 1; g <= st.field_count; ++g) {
       if (attr(1, g) != attr(1, f)) continue;
       const int first = attr(2, g) < attr(2, f) ? g : f;
       const int other = first == f ? g : f;
       const int first_last = attr(2, first) + attr(3, first) + attr(4, first) - 1;
       if (attr(2, other) <= first_last)
-        reports.add("07-FIELD" + int_print(first) + "OVERFLOWS INTO FIELD" + int_print(other));
+        reports.add("07-FIELD" + int_print(first) + " OVERFLOWS INTO FIELD" + int_print(other));
     }
   }
   return sound && !reports.any();

@@ -53,7 +53,6 @@ constexpr int kOneKeyHelp = 8;                // F4 as the one-key answer report
 constexpr int kBoxTop = 7;
 constexpr int kOptionRow = kBoxTop + 11;  // one blank row below the box
 
-bool mono(const CommonState& st) { return st.config.size() >= 49 && st.config.substr(45, 4) == "MONO"; }
 
 std::string repeat(const std::string& s, int n) {
   std::string out;
@@ -140,7 +139,7 @@ class ZelTop : public Program {
     show_heading(host, " TOP MENU ");
     const int inner = static_cast<int>(std::string(kEndText).size());
     const int col = centred(st, static_cast<std::size_t>(inner + 2));
-    const Colour box = mono(st) ? Colour{15, 0} : Colour{15, 1};
+    const Colour box = st.monochrome() ? Colour{15, 0} : Colour{15, 1};
     scr.put(kBoxTop, col, st.frm_tl + repeat(st.frm_h, inner) + st.frm_tr, box);
     int row = kBoxTop + 1;
     for (const TopChoice& c : kChoices) scr.put(row++, col, st.frm_v + c.text + st.frm_v, box);

@@ -63,10 +63,15 @@ void CommonState::dimension_arrays() {
   lookup_name.dim({fields, std::max<int>(max_lookup_files, 1) + 2});
   lookup_map.dim({fields, 3, 10});
   lookup_info.dim({fields, 2});
-  query_terms.dim({2 * conds + sets, sets});
-  query_sets.dim({4, sets});
-  query_conds.dim({4, conds});
-  query_flags.dim({conds});
+  // The compiled query: a set lists at most one operand per condition with
+  // a connector between; a selection file holds 5 sets of 20 entries and
+  // 10 conditions, so the tables are never smaller than that.
+  const int query_set_count = std::max(sets, 5);
+  const int query_cond_count = std::max(conds, 10);
+  query_terms.dim({std::max(2 * conds, 20), query_set_count});
+  query_sets.dim({3, query_set_count});
+  query_conds.dim({7, query_cond_count});
+  query_flags.dim({query_cond_count});
   field_width.dim({fields});
   field_selected.dim({fields});
   upd_value.dim({fields});

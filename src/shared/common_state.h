@@ -389,6 +389,9 @@ struct CommonState {
   // 188: ZELORDER: data kept with those files
   IntArray<2> fkey_info{"fkey_info"};
 
+  // True on a monochrome display: characters 46-49 of config are "MONO".
+  bool monochrome() const { return config.size() >= 49 && config.compare(45, 4, "MONO") == 0; }
+
   // Sizes every array from the configured limits (max_fields and the other
   // configured entries must be set first). Contents are cleared.
   void dimension_arrays();

@@ -8,7 +8,7 @@ void set_field_colour(Host& host, int f, int colour_switch) {
   const CommonState& st = host.state();
   int fg = st.field_attr(8, f);
   int bg = st.field_attr(9, f);
-  if (st.config.size() >= 49 && st.config.substr(45, 4) == "MONO" && fg >= 2 && fg <= 7) {
+  if (st.monochrome() && fg >= 2 && fg <= 7) {
     fg = 8;
     bg = 1;
   }

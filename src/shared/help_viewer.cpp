@@ -16,10 +16,9 @@ namespace {
 // The option bar: next page, previous page, choose a topic, leave help.
 constexpr std::array<int, 4> kOptionItems = {60, 61, 34, 78};
 
-bool mono(const CommonState& st) { return st.config.size() >= 49 && st.config.compare(45, 4, "MONO") == 0; }
 
-Colour normal_colour(const CommonState& st) { return mono(st) ? Colour{7, 0} : Colour{7, 1}; }
-Colour highlight_colour(const CommonState& st) { return mono(st) ? Colour{0, 7} : Colour{7, 4}; }
+Colour normal_colour(const CommonState& st) { return st.monochrome() ? Colour{7, 0} : Colour{7, 1}; }
+Colour highlight_colour(const CommonState& st) { return st.monochrome() ? Colour{0, 7} : Colour{7, 4}; }
 
 // A layout line j of help_layout, or a zero line when j lies outside it.
 struct LayoutLine {

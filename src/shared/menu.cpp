@@ -7,7 +7,6 @@
 namespace zel {
 namespace {
 
-bool mono(const CommonState& st) { return st.config.size() >= 49 && st.config.substr(45, 4) == "MONO"; }
 
 bool enabled(const CommonState& st, int item) { return st.text_table(3, item) == "Y"; }
 
@@ -16,7 +15,7 @@ bool enabled(const CommonState& st, int item) { return st.text_table(3, item) ==
 MenuShown show_menu(Host& host, int n, int h) {
   CommonState& st = host.state();
   Screen& scr = host.screen();
-  scr.set_colour(15, mono(st) ? 0 : 1);
+  scr.set_colour(15, st.monochrome() ? 0 : 1);
   if (h > -1) {
     clear_message_area(host);
     scr.locate(st.msg_row, st.win_col + 3);

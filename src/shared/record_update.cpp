@@ -22,6 +22,17 @@ Text padded(std::string_view s, std::size_t n) {
 // The first n characters of s (blank-filled when s is shorter).
 Text head(const Text& s, int n) { return padded(s, static_cast<std::size_t>(std::max(n, 0))); }
 
+// Compares the first m characters of a and b by character code, each
+// blank-filled to m.
+int compare_head(std::string_view a, std::string_view b, int m) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(m, 0)); ++i) {
+    const auto ca = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
+    const auto cb = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return 0;
+}
+
 // Overwrites text from 1-based position `pos` with `value`, as far as the
 // text reaches; returns whether anything changed.
 bool overwrite(Text& text, int pos, const Text& value) {
@@ -83,7 +94,6 @@ bool RecordUpdate::find_group(int n) {
   CommonState& st = host_.state();
   const int m = std::clamp(n, 0, 9);
   key_text = prepared_key();
-  const Text key_head = head(key_text, m);
   beyond_last = 1;
   if (st.group_count == 0) {
     cur_group = 1;
@@ -93,11 +103,11 @@ bool RecordUpdate::find_group(int n) {
   int g = 1;
   bool placed = false;
   for (int steps = 0; steps < st.group_count && !placed; ++steps) {
-    const Text gk = head(st.group_key(g), m);
+    const int order = compare_head(st.group_key(g), key_text, m);
     const int next = st.group_tab(3, g);
-    if (gk > key_head) {
+    if (order > 0) {
       placed = true;
-    } else if (gk == key_head) {
+    } else if (order == 0) {
       // Group keys hold 9 characters: a longer key with the same first 9
       // belongs here only if it is not above the group's last key.
       placed = true;
@@ -105,7 +115,7 @@ bool RecordUpdate::find_group(int n) {
         std::int16_t id = 0;
         Text last;
         if (!files_.read_entry(g, st.group_tab(2, g), id, last)) return false;
-        if (head(key_of(last), n) < head(key_text, n)) placed = false;
+        if (compare_head(key_of(last), key_text, n) < 0) placed = false;
       }
     } else if (next == 0) {
       beyond_last = 0;
@@ -415,11 +425,10 @@ bool RecordUpdate::renumber() {
   if (!files_.read_data_record(top)) return false;
   load_fields(st.key_field, st.key_field);
   key_text = prepared_key();
-  const Text key_head = head(key_text, m);
   int g = 1;
   for (int steps = 0; steps < st.group_count && g >= 1 && g <= st.group_count; ++steps) {
     const int next = st.group_tab(3, g);
-    if (head(st.group_key(g), m) < key_head) {
+    if (compare_head(st.group_key(g), key_text, m) < 0) {
       g = next;
       continue;
     }

@@ -191,6 +191,8 @@ bool ViewFiles::field_other_buffer() const {
 
 void ViewFiles::compute_geometry() { geometry_ = index_geometry(host_.state()); }
 
+IndexGeometry ViewFiles::geometry() const { return index_geometry(host_.state()); }
+
 void ViewFiles::get_data_record() { host_.state().dat_rec = host_.files().buffer(view_slot::kData); }
 
 void ViewFiles::put_data_record() {
@@ -346,6 +348,7 @@ void ViewFiles::remember_image(int g) {
 }
 
 bool ViewFiles::read_group(int g) {
+  compute_geometry();
   CommonState& st = host_.state();
   FileSlots& files = host_.files();
   auto fail = [&] {
@@ -386,6 +389,7 @@ bool ViewFiles::read_group(int g) {
 }
 
 bool ViewFiles::write_entries(int block, int i1, int i2) {
+  compute_geometry();
   CommonState& st = host_.state();
   FileSlots& files = host_.files();
   const bool secondary_mode = st.state_code >= 3;
@@ -439,6 +443,7 @@ bool ViewFiles::load_group(int g) {
 }
 
 bool ViewFiles::write_back_group() {
+  compute_geometry();
   CommonState& st = host_.state();
   int g = st.loaded_group;
   if (g == -1 && st.group_count >= 1) g = 1;
@@ -476,6 +481,7 @@ bool ViewFiles::write_back_group() {
 }
 
 bool ViewFiles::read_entry(int g, int i, std::int16_t& id, Text& text) {
+  compute_geometry();
   CommonState& st = host_.state();
   if (g == st.loaded_group || (g == 1 && st.loaded_group == -1)) {
     if (i < 1 || i > st.loaded_count) return false;
@@ -509,6 +515,7 @@ bool ViewFiles::log_line(std::string_view code, int id, std::string_view text) {
 }
 
 TableFault ViewFiles::verify() {
+  compute_geometry();
   fault_ = check_group_table(host_.state(), geometry_, blocks_in(read_slot()));
   return fault_;
 }

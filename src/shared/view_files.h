@@ -113,9 +113,10 @@ class ViewFiles {
   bool field_other_buffer() const;
 
   // Recomputes slot_width, slots_per_block and blocks_per_group from
-  // ind_len, block_words and group_capacity.
+  // ind_len, block_words and group_capacity. Every routine here does so
+  // before it uses them, so that a change of view cannot leave them stale.
   void compute_geometry();
-  const IndexGeometry& geometry() const { return geometry_; }
+  IndexGeometry geometry() const;
 
   // The slot-3 buffer into dat_rec, and dat_rec (cut or padded with blanks
   // to dat_reclen) into the buffer.

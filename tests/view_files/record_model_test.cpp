@@ -29,6 +29,8 @@ struct Config {
   std::string key_prefix;    // ... after one of these first characters ("" = none)
 };
 
+void PrintTo(const Config& c, std::ostream* os) { *os << c.name; }
+
 std::string draw(std::mt19937& rng, const std::string& alphabet, int len) {
   std::string s;
   for (int i = 0; i < len; ++i) s += alphabet[rng() % alphabet.size()];

@@ -117,8 +117,22 @@ TEST(DeleteEntry, TheHighestRecordMovesIntoTheFreedIdUntilTheFileIsEmpty) {
   EXPECT_EQ(st.loaded_group, -1);
   ASSERT_TRUE(fx.save());
   EXPECT_EQ(fx.file("CUST.CTL"), " 4  0  0  10  1  0 \r\n");
-  ASSERT_TRUE(fx.add({"B001", "new"}));  // the empty file takes records again
-  EXPECT_EQ(chain(fx), (std::vector<std::string>{"1:B001"}));
+
+  // Data entry prepares group 1 of an empty file itself and inserts.
+  st.group_count = 1;
+  st.group_tab(1, 1) = 1;
+  st.group_tab(2, 1) = 0;
+  st.group_tab(3, 1) = 0;
+  st.loaded_count = 0;
+  fx.update->cur_group = 1;
+  fx.update->beyond_last = 0;
+  fx.values({"B001", "new"});
+  fx.update->log_code = "AD";
+  ASSERT_TRUE(fx.update->insert_entry());
+  ASSERT_TRUE(fx.add({"B000", "new"}));
+  EXPECT_EQ(chain(fx), (std::vector<std::string>{"2:B000", "1:B001"}));
+  ASSERT_TRUE(fx.save());
+  EXPECT_EQ(fx.file("CUST.IND").substr(0, 12), int16_bytes(2) + "B000" + int16_bytes(1) + "B001");
 }
 
 TEST(UpdateRecord, LogsIndexChangesAndMovesAChangedKeyKeepingTheId) {
@@ -152,6 +166,39 @@ TEST(UpdateRecord, LogsIndexChangesAndMovesAChangedKeyKeepingTheId) {
   EXPECT_EQ(st.last_id, 3);
   EXPECT_EQ(st.next_id, 4);
   EXPECT_EQ(fx.file("CUST.DAT").substr(0, 12), "DDDDX01other");
+
+  // A value shorter than its field fills the rest with blanks.
+  ASSERT_TRUE(fx.change(2, {"AB", "A02", "data2"}));
+  EXPECT_EQ(fx.file("CUST.DAT").substr(12, 12), "AB  A02data2");
+  EXPECT_EQ(chain(fx)[1], "2:AB  A02");
+
+  // A moved entry keeps the parts of its text that this screen does not show.
+  st.field_attr(11, 2) = 0;
+  ASSERT_TRUE(fx.change(2, {"ZZZZ", "???", "data2"}));
+  EXPECT_EQ(chain(fx).back(), "2:ZZZZA02");
+}
+
+TEST(WriteBack, RewritesOnlyTheBlocksThatChanged) {
+  ViewFixture fx({{4, true}, {3, true}}, 10, 6);  // 2 entries and 2 spare bytes a block, 3 blocks a group
+  fx.open();
+  CommonState& st = fx.st();
+  for (int i = 1; i <= 6; ++i) ASSERT_TRUE(fx.add({key(i), "V0" + std::to_string(i)}));
+  ASSERT_TRUE(fx.save());
+  // Marks in the spare bytes of the three blocks tell which were rewritten.
+  std::string ind = fx.file("CUST.IND");
+  for (int b = 0; b < 3; ++b) ind.replace(static_cast<std::size_t>(b * 20 + 18), 2, "##");
+  fx.put_file("CUST.IND", ind);
+
+  ASSERT_TRUE(fx.change(3, {key(3), "NEW"}));  // entry 3 lies in block 2
+  ASSERT_EQ(st.group_dirty, 1);
+  ASSERT_TRUE(fx.files->write_back_group());
+  ind = fx.file("CUST.IND");
+  EXPECT_EQ(ind.substr(18, 2), "##");
+  EXPECT_EQ(ind.substr(20, 20), int16_bytes(3) + "A003NEW" + int16_bytes(4) + "A004V04" + "  ");
+  EXPECT_EQ(ind.substr(58, 2), "##");
+
+  ASSERT_TRUE(fx.remove(6));  // the last entry: the lower count is enough
+  EXPECT_EQ(st.group_dirty, 0);
 }
 
 TEST(Renumber, ARecordTheIndexCannotFindStopsWithDeleteBug) {

@@ -117,6 +117,42 @@ TEST(ControlFile, AnEmptyFileSetIsTheHeaderAloneAndReadsBackEmpty) {
   EXPECT_EQ(fx.st().group_count, 0);
 }
 
+TEST(ControlFile, AFailedRewriteLeavesTheOldFile) {
+  ViewFixture fx({{6, true}, {4, false}}, 8, 4, "x");
+  six_groups(fx.st(), 2);
+  fx.start_program();
+  ASSERT_TRUE(fx.files->write_control_file());
+  const std::string before = fx.file("CUST.CTL");
+  std::filesystem::create_directory(fx.path("CUST.CTL$"));  // the new file cannot be made
+  six_groups(fx.st(), 3);
+  EXPECT_FALSE(fx.files->write_control_file());
+  EXPECT_EQ(fx.message(), "05-CANNOT STORE B:CUST IN DRIVE B:" + kPause);
+  EXPECT_EQ(fx.file("CUST.CTL"), before);
+}
+
+TEST(IndexBlocks, SecondaryModeWritesTheProgramsOwnEntriesToSlotFive) {
+  ViewFixture fx({{6, true}, {4, false}}, 8, 4);
+  fx.open();
+  CommonState& st = fx.st();
+  ASSERT_EQ(fx.host().files().open_random(view_slot::kSecondary, "B:CUST.INS", 16), FileError::none);
+  fx.files->secondary.id = {0, 7, 8, 9};
+  fx.files->secondary.text = {"", "SEC001", "SEC002", "SEC003"};
+  st.state_code = 3;
+  ASSERT_TRUE(fx.files->write_entries(1, 1, 3));
+  EXPECT_EQ(fx.file("CUST.IND"), "");
+  EXPECT_EQ(fx.file("CUST.INS"),
+            int16_bytes(7) + "SEC001" + int16_bytes(8) + "SEC002" + int16_bytes(9) + "SEC003" + std::string(8, ' '));
+  st.state_code = 9;  // reading from slot 5 too
+  st.group_count = 1;
+  st.group_capacity = 4;
+  st.last_id = 9;
+  st.group_tab(1, 1) = 1;
+  st.group_tab(2, 1) = 3;
+  ASSERT_TRUE(fx.files->read_group(1));
+  EXPECT_EQ(st.entry_id(3), 9);
+  EXPECT_EQ(st.entry_text(2), "SEC002");
+}
+
 TEST(IndexBlocks, EntriesFillSlotsAndReadingStopsAtTheCount) {
   ViewFixture fx({{20, true}, {10, true}}, 256, 40);
   fx.open();
@@ -267,6 +303,8 @@ struct Damage {
   std::vector<Row> rows;
   TableFault fault;  // none: the file ends before the table does
 };
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 class DamagedControlFile : public ::testing::TestWithParam<Damage> {};
 

@@ -10,56 +10,13 @@
 #include <sstream>
 #include <vector>
 
-#include "temp_home.h"
+#include "zel_session.h"
 
 namespace zel {
 namespace {
 
-namespace fs = std::filesystem;
-
-class Session : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fs::copy(ZEL_DEMO_DIR, dir_.path() / "home", fs::copy_options::recursive);
-  }
-
-  // Runs zel with the script; returns its exit status.
-  int run(const std::string& keys) {
-    std::ofstream(dir_.path() / "keys", std::ios::binary) << keys;
-    std::string cmd = std::string("'") + ZEL_BINARY + "' --home '" + (dir_.path() / "home").string() + "' --keys '" +
-                      (dir_.path() / "keys").string() + "' --screen '" + (dir_.path() / "screen").string() +
-                      "' 2> '" + (dir_.path() / "stderr").string() + "'";
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  std::string read(const std::string& name) const {
-    std::ifstream in(dir_.path() / name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  // The snapshots the script asked for, then the screen at the end.
-  std::vector<std::string> screens() const {
-    std::vector<std::string> out;
-    std::string all = read("screen");
-    for (std::size_t at = 0;;) {
-      std::size_t end = all.find("\f\n", at);
-      out.push_back(all.substr(at, end == std::string::npos ? std::string::npos : end - at));
-      if (end == std::string::npos) break;
-      at = end + 2;
-    }
-    return out;
-  }
-
-  TempHome dir_;
-};
-
-bool shows(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
-
 TEST_F(Session, WalksTheTopMenuThroughThePlaceholders) {
-  EXPECT_EQ(run("{SNAP}op{ENTER}{SNAP}1{SNAP} {SNAP}6{SNAP}x7{SNAP}{ENTER}8"), 0);
+  EXPECT_EQ(run("{SNAP}op{ENTER}{SNAP}1{SNAP}{F1}{SNAP}6{SNAP}x7{SNAP}{ENTER}8"), 0);
   std::vector<std::string> s = screens();
   ASSERT_EQ(s.size(), 7u);
   EXPECT_TRUE(shows(s[0], "ENTER ACCESS NAME =>____"));
@@ -68,7 +25,7 @@ TEST_F(Session, WalksTheTopMenuThroughThePlaceholders) {
   EXPECT_TRUE(shows(s[1], "│8. END                             │"));
   EXPECT_TRUE(shows(s[1], "OPTION =>_"));
   EXPECT_TRUE(shows(s[1], "ACCESS NAME: OP"));
-  EXPECT_TRUE(shows(s[2], " ZELHUB IS NOT AVAILABLE YET, PRESS ANY KEY TO PROCEED"));
+  EXPECT_TRUE(shows(s[2], "ENTER SCREEN NAME =>"));  // ZELHUB asks for a view; F1 leaves it
   EXPECT_TRUE(shows(s[3], "OPTION =>_"));  // back in the top menu
   EXPECT_FALSE(shows(s[3], "NOT AVAILABLE"));
   EXPECT_TRUE(shows(s[4], "ZELORDER IS NOT AVAILABLE YET"));

@@ -1,0 +1,83 @@
+// zel itself in a real terminal (tmux at 80 x 25): the frame is drawn with
+// the line characters, and function keys and their Esc fallbacks reach the
+// programs.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "temp_home.h"
+#include "tmux_pane.h"
+
+namespace zel {
+namespace {
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class ZelInTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    std::filesystem::copy(ZEL_DEMO_DIR, home_.path() / "home", std::filesystem::copy_options::recursive);
+  }
+  std::string command() const {
+    return std::string("env LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 ") + ZEL_BINARY + " --home " +
+           (home_.path() / "home").string();
+  }
+  TempHome home_;
+};
+
+TEST_F(ZelInTerminal, FrameAndFunctionKeysWithTheirEscFallbacks) {
+  Pane pane(home_, 80, 25, command());
+  std::string t = pane.wait_for("ENTER ACCESS NAME =>");
+  ASSERT_TRUE(has(t, "ENTER ACCESS NAME =>")) << t;
+  std::string line;
+  for (int i = 0; i < 78; ++i) line += "\u2500";
+  EXPECT_EQ(t.substr(0, t.find('\n')), "\u250C" + line + "\u2510");
+  // The bottom border is the status line: it ends in its corners.
+  std::size_t row = 0;
+  for (int i = 0; i < 20; ++i) row = t.find('\n', row) + 1;
+  const std::string status = t.substr(row, t.find('\n', row) - row);
+  EXPECT_EQ(status.rfind("\u2514", 0), 0u) << status;
+  EXPECT_EQ(status.substr(status.size() - 3), "\u2518") << status;
+
+  pane.literal("demo");
+  pane.keys("Enter");
+  ASSERT_TRUE(has(pane.wait_for("8. END"), "8. END"));
+  pane.literal("1");
+  ASSERT_TRUE(has(pane.wait_for("ENTER SCREEN NAME =>"), "ENTER SCREEN NAME =>"));
+
+  // F4 at the name prompt shows its help page; F3 leaves help.
+  pane.keys("F4");
+  t = pane.wait_for("FILE NAMES AND DRIVES");
+  ASSERT_TRUE(has(t, "FILE NAMES AND DRIVES")) << t;
+  pane.keys("F3");
+  ASSERT_TRUE(has(pane.wait_for("ENTER SCREEN NAME =>"), "ENTER SCREEN NAME =>"));
+
+  // Esc 4 is F4 and Esc 3 is F3.
+  pane.keys("Escape");
+  pane.literal("4");
+  t = pane.wait_for("FILE NAMES AND DRIVES");
+  ASSERT_TRUE(has(t, "FILE NAMES AND DRIVES")) << t;
+  pane.keys("Escape");
+  pane.literal("3");
+  ASSERT_TRUE(has(pane.wait_for("ENTER SCREEN NAME =>"), "ENTER SCREEN NAME =>"));
+
+  // A view, and Esc N (the note pad) at its menu.
+  pane.literal("cust");
+  pane.keys("Enter");
+  ASSERT_TRUE(has(pane.wait_for("RECORD ENTRY & UPDATE"), "RECORD ENTRY & UPDATE"));
+  pane.keys("Escape");
+  pane.literal("n");
+  t = pane.wait_for("TAKE NOTES!");
+  ASSERT_TRUE(has(t, "TAKE NOTES!")) << t;
+  pane.keys("End");
+  pane.literal("5");
+  ASSERT_TRUE(has(pane.wait_for("8. END"), "8. END"));
+  pane.literal("8");
+  t = pane.wait_for("exit status 0");
+  EXPECT_TRUE(has(t, "exit status 0")) << t;
+}
+
+}  // namespace
+}  // namespace zel

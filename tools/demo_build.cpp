@@ -1,0 +1,172 @@
+// Builds the binary files of the demo home with zel's own file code: the
+// administration file from its readable source, and the data, index and
+// control files of each demo view from its records (one record per line,
+// fields separated by "|"; fields that a COMPUTE statement fills are
+// computed).
+//
+//   zel_demobuild <demo home with zel.cfg> <sources> <home to write>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "hub/compute_compiler.h"
+#include "outside/config_reader.h"
+#include "platform/key_script.h"
+#include "shared/adm_record.h"
+#include "shared/compute_eval.h"
+#include "shared/convert.h"
+#include "shared/host.h"
+#include "shared/record_update.h"
+#include "shared/screen_file.h"
+#include "shared/view_display.h"
+#include "shared/view_files.h"
+#include "shared/view_lookup.h"
+
+namespace fs = std::filesystem;
+
+namespace zel {
+namespace {
+
+std::string read_text(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + p.string());
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The lines of a source file that are neither blank nor comments, each cut
+// at "|".
+std::vector<std::vector<std::string>> source_rows(const fs::path& p) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(read_text(p));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> items;
+    std::size_t at = 0;
+    for (std::size_t bar; (bar = line.find('|', at)) != std::string::npos; at = bar + 1)
+      items.push_back(line.substr(at, bar - at));
+    items.push_back(line.substr(at));
+    rows.push_back(items);
+  }
+  return rows;
+}
+
+void write_adm(const fs::path& source, const fs::path& out) {
+  std::ofstream file(out, std::ios::binary | std::ios::trunc);
+  for (const auto& r : source_rows(source)) {
+    if (r.size() != 7) throw std::runtime_error(source.string() + ": a record needs 7 fields");
+    AdmRecord a{r[0], r[1], r[2], r[3], r[4], int16_bytes(static_cast<std::int16_t>(std::stoi(r[5]))), r[6]};
+    file << untie_adm_record(a);
+  }
+  if (!file) throw std::runtime_error("cannot write " + out.string());
+}
+
+// Opens a view as ZELHUB does, adds every record and writes its files back.
+void build_view(Host& host, const std::string& view, const fs::path& records) {
+  CommonState& st = host.state();
+  for (const char* ext : {".DAT", ".IND", ".CTL"}) delete_file(host.drives(), "B:" + view + ext);
+  set_view_names(st, 'B', view);
+  st.state_code = 0;
+  count_screen_fields(host);
+  if (st.field_count <= 0 || read_screen_fields(host)) throw std::runtime_error("cannot read the screen of " + view);
+  const ViewLengths lengths = set_master_positions(st);
+  st.dat_reclen = static_cast<std::int16_t>(lengths.record);
+  st.ind_len = static_cast<float>(lengths.index);
+  for (int f = 1; f <= st.field_count; ++f) {
+    if (st.field_attr(3, f) == 0) continue;
+    st.key_field = static_cast<std::int16_t>(f);
+    st.key_len = st.field_attr(3, f);
+    break;
+  }
+  derive_statement_kinds(st);
+  int statements = 0;
+  for (int f = 1; f <= st.field_count; ++f) {
+    if (st.field_attr(17, f) != 1 && st.field_attr(17, f) != 2 && st.field_attr(17, f) != 12) continue;
+    if (compile_compute_statement(st, f, statements + 1).number != 0)
+      throw std::runtime_error("the statement of field " + std::to_string(f) + " of " + view + " does not compile");
+    ++statements;
+  }
+  // An empty file set.
+  st.ctl_key_len = st.key_len;
+  st.last_id = 0;
+  st.group_count = 0;
+  st.group_capacity = st.cfg_group_capacity;
+  st.next_id = 1;
+  st.record_count = 0;
+  st.loaded_group = -1;
+  st.loaded_count = 0;
+
+  ViewFiles files(host);
+  if (files.open_log() != FileError::none || files.open_index() != FileError::none ||
+      files.open_data() != FileError::none)
+    throw std::runtime_error("cannot open the files of " + view);
+  files.compute_geometry();
+  RecordUpdate update(files);
+  for (const auto& row : source_rows(records)) {
+    std::size_t next = 0;
+    for (int f = 1; f <= st.field_count; ++f) {
+      st.field_value(f).clear();
+      if (st.field_attr(3, f) == 0) continue;
+      const int kind = st.field_attr(17, f);
+      if (kind == 1 || kind == 2 || kind == 12) continue;  // computed below
+      if (next >= row.size()) throw std::runtime_error(records.string() + ": too few fields in a record");
+      st.field_value(f) = row[next++];
+    }
+    int n = 0;
+    for (int f = 1; f <= st.field_count; ++f) {
+      const int kind = st.field_attr(17, f);
+      if (kind != 1 && kind != 2 && kind != 12) continue;
+      const ComputeValue v = evaluate_compute(st, ++n, f, host.clock().today());
+      // Amounts are money: rounded to cents.
+      std::string text = kind == 12 ? v.text : double_text(std::round(v.value * 100) / 100);
+      if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+      st.field_value(f) = text.substr(0, static_cast<std::size_t>(st.field_attr(3, f)));
+    }
+    update.keep_id = 0;
+    update.update_mode = 0;
+    if (!update.add_record()) throw std::runtime_error("cannot add a record to " + view);
+  }
+  if (!files.write_back_group() || !files.write_control_file())
+    throw std::runtime_error("cannot write the files of " + view);
+  host.files().close_all();
+}
+
+}  // namespace
+}  // namespace zel
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::cerr << "usage: zel_demobuild <demo home> <sources> <home to write>\n";
+    return 2;
+  }
+  const fs::path demo = argv[1];
+  const fs::path sources = argv[2];
+  const fs::path out = argv[3];
+  try {
+    fs::create_directories(out / "B");
+    fs::create_directories(out / "C");
+    for (const char* scr : {"CUST.SCR", "ORDERS.SCR"}) fs::copy_file(demo / "B" / scr, out / "B" / scr, fs::copy_options::overwrite_existing);
+    zel::Machine machine(zel::Drives(out), std::make_unique<zel::KeyScript>(std::vector<zel::ScriptItem>{}, nullptr));
+    zel::Host host(machine);
+    zel::read_configuration(zel::read_text(demo / "zel.cfg"), "zel.cfg", host.state());
+    host.state().log_name = host.state().adm_path + "LOGFILE.LOG";
+    zel::write_adm(sources / "screen-adm.txt", out / "C" / "SCREEN.ADM");
+    zel::build_view(host, "CUST", sources / "customers.txt");
+    zel::build_view(host, "ORDERS", sources / "orders.txt");
+    zel::delete_file(host.drives(), host.state().adm_path + "LOGFILE.LOG");
+  } catch (const std::exception& e) {
+    std::cerr << "zel_demobuild: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
