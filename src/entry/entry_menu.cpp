@@ -155,7 +155,7 @@ void EntrySession::menu_loop(bool redraw_first) {
         case choice::kAddMany: again = !add_records(item, true); break;
         case choice::kAddOne: again = !add_records(item, false); break;
         case choice::kFind: find_by_key(item); again = false; break;
-        case choice::kUpdate: again = !update_record(item, false); break;
+        case choice::kUpdate: again = !update_record(item); break;
         case choice::kCopy: again = !copy_record(item); break;
         case choice::kDelete: again = !delete_record(item); break;
         case choice::kRepeat: again = !repeat_update(item); break;

@@ -93,7 +93,7 @@ class EntrySession {
   // menu shown again), false: at its step 2 (the choice read again).
   bool add_records(int item, bool many);
   bool copy_record(int item);
-  bool update_record(int item, bool repeat);
+  bool update_record(int item);
   bool repeat_update(int item);
   bool delete_record(int item);
   // Stores the changed shown record ("UP") and ends the program when the

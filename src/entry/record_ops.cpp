@@ -105,7 +105,7 @@ void EntrySession::store_as_update() {
   end_when_full();
 }
 
-bool EntrySession::update_record(int item, bool) {
+bool EntrySession::update_record(int item) {
   upd.update_mode = 1;
   upd.rebuild_entry = 0;
   clear_status_line();
