@@ -109,7 +109,8 @@ TEST_F(AskSession, CancelMenuTakesBackPartsOfTheSelection) {
   st.break_count = 1;
   st.sort_done = 1;
   st.field_stmt(st.max_fields + 1) = "HEAD";
-  run(0, 2, "1{ENTER}2{ENTER}C{SNAP}Q{SNAP}SKH1{ENTER}{SNAP}BE");
+  st.field_attr(17, 5) = 4;  // a total kind changed by the user
+  run(0, 2, "1{ENTER}2{ENTER}C{SNAP}Q{SNAP}SKHT1{ENTER}{SNAP}BE");
   ASSERT_EQ(snaps.size(), 3u);
   EXPECT_EQ(row(snaps[0], kStatusRow).substr(34, 6), "CANCEL");
   EXPECT_TRUE(has(snaps[0], "A-ALL FIELDS"));
@@ -122,6 +123,8 @@ TEST_F(AskSession, CancelMenuTakesBackPartsOfTheSelection) {
   EXPECT_EQ(st.break_count, 0);
   EXPECT_EQ(st.sort_done, 0);
   EXPECT_EQ(st.field_stmt(st.max_fields + 1), "");
+  EXPECT_EQ(st.field_attr(17, 5), 2);  // derived again from its COMPUTE statement
+  EXPECT_EQ(st.field_attr(17, st.max_fields + 1), 0);  // the utility kind stays
   EXPECT_EQ(st.field_selected(1), 0);
   EXPECT_EQ(st.field_selected(2), 1);
   EXPECT_EQ(landed.program, "ZELHUB");
