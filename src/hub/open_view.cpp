@@ -6,6 +6,7 @@
 #include "hub/compute_compiler.h"
 #include "hub/edit_spec.h"
 #include "hub/layout_check.h"
+#include "hub/lookup_table.h"
 #include "shared/convert.h"
 #include "shared/screen_file.h"
 #include "shared/screen_frame.h"
@@ -15,6 +16,7 @@
 namespace zel {
 namespace {
 
+// The slot of the disk space test file (the platform has slots 1 to 15).
 constexpr int kScratchSlot = 14;
 
 std::string with_extension(const std::string& stored, const char* ext) {
@@ -62,6 +64,10 @@ Hub::Step Hub::check_and_open() {
   } else if (!bind_alternate(*host_)) {
     return Step::reject;
   }
+  // The lookup table; a single file report and a procedure step need none.
+  // Cancelling at the lookup question leaves the view unopened too.
+  if (st.lookup_count > 0 && st.run_options(1) == 0 && st.run_options(7) == 0 && build_lookup_tables(*host_) != 0)
+    return Step::reject;
   if (st.screen_kind <= 1) {
     if (st.screen_kind == 1) lengths = alternate_lengths(*host_);
     st.dat_reclen = static_cast<std::int16_t>(lengths.record);
@@ -109,12 +115,15 @@ void Hub::disk_space_test() {
   CommonState& st = *st_;
   FileSlots& files = host_->files();
   const std::string scratch = with_extension(st.scr_name, ".DMY");
-  if (files.open_random(kScratchSlot, scratch, 2048) == FileError::none) {
+  // A full directory already refuses to create the file.
+  FileError e = files.open_random(kScratchSlot, scratch, 2048);
+  if (e == FileError::none) {
     files.buffer(kScratchSlot).assign(2048, ' ');
-    if (files.put(kScratchSlot, 1) == FileError::disk_full) {
-      show_message(*host_, "26-WARNING: DATA DISKETTE IN DRIVE " + scratch.substr(0, 2) +
-                               " IS FULL, DO NOT ADD NEW RECORDS");
-    }
+    e = files.put(kScratchSlot, 1);
+  }
+  if (e == FileError::disk_full) {
+    show_message(*host_, "26-WARNING: DATA DISKETTE IN DRIVE " + scratch.substr(0, 2) +
+                             " IS FULL, DO NOT ADD NEW RECORDS");
   }
   files.close(kScratchSlot);
   delete_file(host_->drives(), scratch);
@@ -184,7 +193,6 @@ Hub::Step Hub::list_failed_steps() {
     scr.print(line);
   }
   host_->keyboard().wait(scr);
-  st.run_options(7) = 0;
   return Step::back_at_menu;
 }
 
