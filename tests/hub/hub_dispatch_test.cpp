@@ -14,6 +14,7 @@
 #include "outside/zeltop.h"
 #include "shared/adm_record.h"
 #include "shared/convert.h"
+#include "shared/screen_file.h"
 #include "platform/key_script.h"
 #include "shared/host.h"
 #include "temp_home.h"
@@ -203,6 +204,26 @@ TEST_F(HubDispatch, RefusedMenuOptionsAskAgain) {
     const bool offered = shows(snaps_[0], "│2. MULTI RECORD UPDATE (w/report)  │");
     EXPECT_EQ(offered, std::string(c.name) != "option level 1 hides the multi record update") << c.name;
   }
+}
+
+// A procedure step on a view without records cannot be reported on: the
+// menu asks instead of handing over.
+TEST_F(HubDispatch, AProcedureStepWithoutRecordsAsksAtTheMenu) {
+  auto step = [](CommonState& st) {
+    st.run_options(7) = 1;
+    st.proc_step = 1;
+    st.proc_step_count = 1;
+    set_view_names(st, 'B', "CUST");
+    st.dat_reclen = 80;
+    st.ind_len = 5;
+    st.key_len = 5;
+    st.ctl_key_len = 5;
+    st.group_capacity = 40;
+    st.next_id = 1;
+  };
+  EXPECT_EQ(run(0, "{SNAP}5", step), (std::vector<std::string>{"ZELHUB", "ZELTOP"}));
+  ASSERT_EQ(snaps_.size(), 1u);
+  EXPECT_TRUE(shows(snaps_[0], "│5. END                             │"));
 }
 
 // A single file report left with F3 in ZELASK comes back to ZELASK, which
