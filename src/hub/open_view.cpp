@@ -129,14 +129,19 @@ void Hub::disk_space_test() {
   delete_file(host_->drives(), scratch);
 }
 
-// Opens the log, index and data files once per pass. False when the work
-// goes on as after the menu.
+// Opens the log, index and data files once per pass, and again when another
+// program closed them before handing back. A log still open keeps the
+// changes not yet replayed onto the other indexes. False when the work goes
+// on as after the menu.
 bool Hub::open_view_files() {
   CommonState& st = *st_;
-  if (st.hub_view_open == 1) return true;
+  FileSlots& files = host_->files();
+  const bool log_open = files.is_open(view_slot::kLog);
+  if (st.hub_view_open == 1 && log_open && files.is_open(view_slot::kIndex) && files.is_open(view_slot::kData))
+    return true;
   st.hub_view_open = 1;
   ViewFiles& view = view_files();
-  view.open_log();
+  if (!log_open) view.open_log();
   view.open_index();
   st.ctl_dirty = 0;
   st.group_dirty = 0;

@@ -206,6 +206,26 @@ TEST_F(HubDispatch, RefusedMenuOptionsAskAgain) {
   }
 }
 
+// ZELENTRY closes the view's files before it hands back after a multi
+// record update (104) or without a task (0); the next data entry gets them
+// open again.
+TEST_F(HubDispatch, FilesClosedByZelentryAreOpenedAgain) {
+  for (int code : {104, 0}) {
+    int entries = 0;
+    auto entry = [&entries, code](Host& h) {
+      EXPECT_TRUE(view_files_open(h)) << code << " start " << entries;
+      if (++entries > 1) return;
+      h.files().close_all();
+      h.state().state_code = static_cast<std::int16_t>(code);
+      h.state().return_code = 1;
+      h.start("C:ZELHUB");
+    };
+    EXPECT_EQ(run(200, "cust{ENTER}11", {}, {{"ZELENTRY", entry}}),
+              (std::vector<std::string>{"ZELHUB", "ZELENTRY", "ZELHUB", "ZELENTRY"}))
+        << code;
+  }
+}
+
 // A procedure step on a view without records cannot be reported on: the
 // menu asks instead of handing over.
 TEST_F(HubDispatch, AProcedureStepWithoutRecordsAsksAtTheMenu) {
