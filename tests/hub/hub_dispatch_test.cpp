@@ -188,18 +188,22 @@ TEST_F(HubDispatch, RefusedMenuOptionsAskAgain) {
     const char* ctl;  // the control file, when it is replaced
     const char* keys;
     std::vector<std::string> started;
+    int return_code = 0;  // what ZELASK is asked to do: 7 multi record update, 2 report
   };
   const Case cases[] = {
       {"option level 1 hides the multi record update", [](CommonState& st) { st.run_options(10) = 1; }, nullptr,
        "cust{ENTER}{SNAP}25", {"ZELHUB", "ZELTOP"}},
       {"option level 2 offers it", [](CommonState& st) { st.run_options(10) = 2; }, nullptr, "cust{ENTER}{SNAP}2",
-       {"ZELHUB", "ZELASK"}},
+       {"ZELHUB", "ZELASK"}, 7},
       {"no report on a view without records", {}, "", "cust{ENTER} {SNAP}35", {"ZELHUB", "ZELTOP"}},
+      {"browse only: no multi record update, but a report",
+       [](CommonState& st) { st.start_access = "VIEW"; }, nullptr, "cust{ENTER}{SNAP}23", {"ZELHUB", "ZELASK"}, 2},
   };
   const std::string ctl = bytes(home_.path() / "B" / "CUST.CTL");
   for (const Case& c : cases) {
     write("B/CUST.CTL", c.ctl ? c.ctl : ctl);
     EXPECT_EQ(run(200, c.keys, c.prepare), c.started) << c.name;
+    EXPECT_EQ(return_code_, c.return_code) << c.name;
     ASSERT_EQ(snaps_.size(), 1u) << c.name;
     const bool offered = shows(snaps_[0], "│2. MULTI RECORD UPDATE (w/report)  │");
     EXPECT_EQ(offered, std::string(c.name) != "option level 1 hides the multi record update") << c.name;
