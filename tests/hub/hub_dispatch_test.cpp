@@ -306,6 +306,37 @@ TEST_F(HubDispatch, ReportProcedureStepsAreListedWhenTheyFail) {
   EXPECT_TRUE(shows(snaps_[4], "PROCEDURE PROC2"));
 }
 
+// A report view chosen for an ad hoc report goes to ZELJOBS; with the
+// programs on several diskettes the user is asked for the third first.
+TEST_F(HubDispatch, AReportViewIsHandedToZeljobs) {
+  write("C/SCREEN.ADM", untie_adm_record({"B:CUST", "B:CUST", "DEMO", "DB", "", int16_bytes(0), "SALES REPORT"}));
+  int ro9 = 0, state = 0;
+  auto jobs = [&](Host& h) {
+    ro9 = h.state().run_options(9);
+    state = h.state().state_code;
+  };
+  auto report = [](CommonState& st) {
+    st.run_options(9) = 12;
+    st.disk_setup = "MULTI ";
+  };
+  EXPECT_EQ(run(200, "1{SNAP} ", report, {{"ZELJOBS", jobs}}), (std::vector<std::string>{"ZELHUB", "ZELJOBS"}));
+  EXPECT_EQ(state, 6);
+  EXPECT_EQ(ro9, 22);
+  ASSERT_EQ(snaps_.size(), 1u);
+  EXPECT_TRUE(shows(snaps_[0], "INSERT DISKETTE #3 IN DRIVE C:, PRESS ANY KEY TO PROCEED")) << snaps_[0].as_text();
+}
+
+// The disk space test writes and removes its scratch file; a diskette
+// with room gives no warning and data entry goes on.
+TEST_F(HubDispatch, TheDiskSpaceTestLeavesNoFileBehind) {
+  auto multi = [](CommonState& st) { st.disk_setup = "MULTI "; };
+  EXPECT_EQ(run(200, "cust{ENTER}{SNAP}1", multi), (std::vector<std::string>{"ZELHUB", "ZELENTRY"}));
+  ASSERT_EQ(snaps_.size(), 1u);
+  EXPECT_FALSE(shows(snaps_[0], "26-WARNING"));
+  EXPECT_TRUE(shows(snaps_[0], "│1. RECORD ENTRY & UPDATE (w/report)│"));
+  EXPECT_FALSE(fs::exists(home_.path() / "B" / "CUST.DMY"));
+}
+
 TEST_F(HubDispatch, ColoursOfThePromptAndTheMenus) {
   EXPECT_EQ(run(200, "{SNAP}L{ENTER}{SNAP}S{ENTER}{SNAP}3{SNAP}5"), (std::vector<std::string>{"ZELHUB", "ZELTOP"}));
   ASSERT_EQ(snaps_.size(), 4u);
