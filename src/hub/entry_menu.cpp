@@ -15,11 +15,6 @@
 namespace zel {
 namespace {
 
-
-std::string replaced_extension(const std::string& stored, const char* ext) {
-  return (stored.size() >= 4 ? stored.substr(0, stored.size() - 4) : stored) + ext;
-}
-
 // Everything a new piece of work on the view starts from.
 void reset_work(CommonState& st) {
   st.state_code = 0;
@@ -56,8 +51,8 @@ void reset_work(CommonState& st) {
   st.page_text.clear();
   st.dat_rec.clear();
   derive_statement_kinds(st);
-  st.sel_name = replaced_extension(st.scr_name, ".SEL");
-  st.frm_name = replaced_extension(st.scr_name, ".FRM");
+  st.sel_name = without_extension(st.scr_name) + ".SEL";
+  st.frm_name = without_extension(st.scr_name) + ".FRM";
 }
 
 void draw_entry_menu(Host& host) {

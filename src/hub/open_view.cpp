@@ -19,10 +19,6 @@ namespace {
 // The slot of the disk space test file (the platform has slots 1 to 15).
 constexpr int kScratchSlot = 14;
 
-std::string with_extension(const std::string& stored, const char* ext) {
-  return (stored.size() >= 4 ? stored.substr(0, stored.size() - 4) : stored) + ext;
-}
-
 }  // namespace
 
 Hub::Step Hub::open_view(bool from_first_step) {
@@ -37,7 +33,7 @@ Hub::Step Hub::open_view(bool from_first_step) {
     }
   }
   st.saved_scr_name = st.scr_name;
-  st.master_scr_name = st.screen_kind == 1 ? with_extension(st.dat_name, ".SCR") : st.scr_name;
+  st.master_scr_name = st.screen_kind == 1 ? without_extension(st.dat_name) + ".SCR" : st.scr_name;
   return check_and_open();
 }
 
@@ -114,7 +110,7 @@ Hub::Step Hub::check_and_open() {
 void Hub::disk_space_test() {
   CommonState& st = *st_;
   FileSlots& files = host_->files();
-  const std::string scratch = with_extension(st.scr_name, ".DMY");
+  const std::string scratch = without_extension(st.scr_name) + ".DMY";
   // A full directory already refuses to create the file.
   FileError e = files.open_random(kScratchSlot, scratch, 2048);
   if (e == FileError::none) {
