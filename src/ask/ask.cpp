@@ -6,6 +6,7 @@
 
 #include "ask/ask_program.h"
 #include "ask/query_compiler.h"
+#include "shared/query_key_range.h"
 #include "ask/sub_dialogs.h"
 #include "shared/line_editor.h"
 #include "shared/program_start.h"
@@ -147,7 +148,7 @@ void Ask::hand_over(int key) {
   st.key_range_on = 0;
   st.key_op = 0;
   st.key_first_group = 0;
-  if (!st.query.empty()) derive_key_range(st);
+  if (!st.query.empty()) derive_query_key_range(st);
   // These receivers get the state code ZELASK was started with.
   st.state_code = static_cast<std::int16_t>(start_code_);
   if (st.run_mode == 3) start("ZELTOOLS");
