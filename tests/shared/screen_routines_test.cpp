@@ -136,6 +136,17 @@ TEST(LineEditor, MenuLetterAndNamesOnly) {
   }
 }
 
+TEST(LineEditor, ACursorOutsideTheAreaIsSafe) {
+  struct Case { int start_col; const char* keys; const char* result; int key_code; };
+  for (Case c : {Case{3, "ab{ENTER}", "AB_", 20}, Case{20, "x", "ABC", 1}, Case{20, "{DEL}", "ABC", 2}}) {
+    TestHost t(c.keys);
+    std::string buffer = c.start_col < 10 ? "___" : "abc";
+    t.screen().locate(5, c.start_col);
+    EXPECT_EQ(line_edit(t.host(), buffer, 10, 12), c.key_code) << c.start_col << c.keys;
+    EXPECT_EQ(buffer, c.result) << c.start_col << c.keys;
+  }
+}
+
 TEST(GetKey, EchoesTranslatedCharactersAndReportsFunctionKeys) {
   TestHost t("q{F2}{ALT-F4}{F4}{F9}");
   t.screen().locate(22, 5);
