@@ -61,6 +61,9 @@ struct ListMatch {
     // any valid date (checked before) matches it.
     if (date_field && std::any_of(item.begin(), item.end(), [](char c) { return c == 'M' || c == 'D' || c == 'Y'; }))
       return true;
+    // A two-digit year typed into a field of long dates names the same day.
+    if (date_field && n == 8 && item.size() == 10 && date_shaped(item) && item.find('*') == std::string_view::npos)
+      return date_order_key(value.substr(0, 8)) == date_order_key(item);
     const std::string it = upper(item);
     for (std::size_t i = 0; i < value.size(); ++i)
       if (it[i] != '*' && it[i] != value[i]) return false;

@@ -98,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a year of three digits", 10, kDate10, "MM/DD/YYYY", 0, "06/15/198_", false},
         Case{"two-digit year in a range of long dates", 10, kDate10, "01/01/1980-12/31/1989", 0, "06/15/85__", true},
         Case{"two-digit year outside long dates", 10, kDate10, "01/01/1980-12/31/1989", 0, "06/15/95__", false},
+        Case{"two-digit year, a long single date", 10, kDate10, "07/04/1976/12/25/2000", 0, "12/25/00__", true},
+        Case{"two-digit year, another century", 10, kDate10, "07/04/1976/12/25/2000", 0, "07/04/76__", true},
+        Case{"two-digit year, no such item", 10, kDate10, "07/04/1976/12/25/2000", 0, "07/04/77__", false},
         Case{"a date field with an ASSIGN", 8, kDate8, "ASSIGN 'MM/DD/YY' ON-ADD ELSE SKIP", 0, "02/30/84", false},
         Case{"a day that exists, with an ASSIGN", 8, kDate8, "ASSIGN 'MM/DD/YY' ON-ADD ELSE SKIP", 0, "02/28/84", true},
         // Query mode: "*" passes, short values pass, lists take prefixes.
