@@ -3,6 +3,7 @@
 #include "entry/assigned_value.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "entry/entry_session.h"
@@ -43,10 +44,26 @@ std::string plain_decimal(std::string_view printed) {
 
 std::string computed_number_text(double value, int len, bool integer) {
   if (integer) value = std::trunc(value);
-  const std::string printed = plain_decimal(double_text(value));
-  const auto point = printed.find('.');
-  std::string text = printed[0] == ' ' ? printed.substr(1) : printed;
+  std::string printed = plain_decimal(double_text(value));
+  auto point = printed.find('.');
   const auto n = static_cast<std::size_t>(std::max(len, 0));
+  // A result with more decimals than the field holds is rounded to the
+  // decimals that fit: cutting would turn 12 x 47.37 (568.4399999999999 as
+  // a double) into 568.439999.
+  if (printed.size() - 1 > n && point != std::string::npos && static_cast<int>(point) <= len) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", len - static_cast<int>(point), value);
+    std::string fixed = buf;
+    while (fixed.back() == '0') fixed.pop_back();
+    if (fixed.back() == '.') fixed.pop_back();
+    const bool negative = fixed[0] == '-';
+    if (negative) fixed.erase(0, 1);
+    if (fixed.rfind("0.", 0) == 0) fixed.erase(0, 1);  // no "0" before the point
+    if (fixed.empty()) fixed = "0";
+    printed = (negative && fixed != "0" ? "-" : " ") + fixed;
+    point = printed.find('.');
+  }
+  std::string text = printed[0] == ' ' ? printed.substr(1) : printed;
   if (text.size() > n) {
     if (point != std::string::npos && static_cast<int>(point) + 1 <= len + 1)
       text.resize(n);

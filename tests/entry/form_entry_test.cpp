@@ -123,6 +123,9 @@ TEST(ComputedText, FollowsThePrintedFormOfADouble) {
       {7.9, 3, true, "7  "},        {-7.9, 3, true, "-7 "},
       {12345, 4, false, "****"},    {1e20, 21, false, "100000000000000000000"},
       {1.5e-8, 10, false, ".000000015"},
+      // more decimals than fit are rounded, not cut
+      {12 * 47.37, 10, false, "568.44    "}, {12.36, 4, false, "12.4"},
+      {99.96, 4, false, "100 "},           {9999.6, 4, false, "****"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(computed_number_text(c.value, c.len, c.integer), c.text) << c.value << " in " << c.len;
