@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "shared/convert.h"
+#include "shared/dates.h"
 #include "shared/field_colour.h"
 #include "shared/host.h"
 #include "shared/screen_frame.h"
@@ -39,6 +40,9 @@ void list_message(Host& host, FieldExamination& exam, const std::string& text, c
     pause(host);
     scr.clear();
   }
+  // A message begins on a row of its own, also after a message 96 that
+  // left the cursor behind its text.
+  if (scr.col() != 1) scr.locate(scr.row() + 1, 1);
   scr.print(text);
   wait_key(host);
   if (example) {

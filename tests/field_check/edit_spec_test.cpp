@@ -158,6 +158,17 @@ TEST(EditSpecMessages, Message96DrawsTheFrameOnce) {
   EXPECT_EQ(trimmed(v.text(22, 3, 76)), "96-EDIT SPECS. OF FIELD 2  ARE INCORRECT/INCOMPATIBLE WITH FORMAT");
 }
 
+TEST(EditSpecMessages, AListedMessageAfterMessage96StartsOnARowOfItsOwn) {
+  ViewFixture v;
+  FieldExamination exam;
+  examine_field(v.host(), v.add(3, 5, 1, "X: ", "", "ASSIGN XY"), exam);
+  examine_field(v.host(), v.add(4, 5, 3, "Y: ", "&A", "ABC+DEF"), exam);
+  examine_field(v.host(), v.add(5, 5, 3, "Z: ", "", "ASSIGN X ON-NEW"), exam);
+  EXPECT_EQ(trimmed(v.text(22, 3, 76)), "96-EDIT SPECS. OF FIELD 2  ARE INCORRECT/INCOMPATIBLE WITH FORMAT");
+  EXPECT_EQ(trimmed(v.screen().row_text(23)), "10-ASSIGNMENT OF FIELD # 3  IS INCORRECT");
+  EXPECT_EQ(trimmed(v.screen().row_text(24)), "EXAPMLE:  ASSIGN  abc  ON-ADD/UPDATE  ELSE  xyz/SKIP");
+}
+
 TEST(EditSpecMessages, OutsideViewOpeningTheyStandInTheMessageArea) {
   ViewFixture v;
   v.st().state_code = 20;
