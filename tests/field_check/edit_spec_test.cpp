@@ -17,23 +17,23 @@ std::string trimmed(std::string s) {
 struct ListCase {
   int len;
   const char* mask;
-  const char* spec;
+  const char* stmt;
   bool sound;
   const char* rewritten = nullptr;  // the specification afterwards, when it changes
 };
 
-void PrintTo(const ListCase& c, std::ostream* os) { *os << c.spec; }
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.stmt; }
 
 class ValueListTable : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(ValueListTable, VerifiesAndRewrites) {
   const ListCase& c = GetParam();
   ViewFixture v;
-  const int f = v.add(3, 5, c.len, "X: ", c.mask, c.spec);
+  const int f = v.add(3, 5, c.len, "X: ", c.mask, c.stmt);
   FieldExamination exam;
-  EXPECT_EQ(examine_field(v.host(), f, exam), c.sound) << c.spec;
+  EXPECT_EQ(examine_field(v.host(), f, exam), c.sound) << c.stmt;
   EXPECT_EQ(exam.error, c.sound ? 0 : 1);
-  EXPECT_EQ(v.st().field_stmt(f), c.rewritten ? c.rewritten : c.spec);
+  EXPECT_EQ(v.st().field_stmt(f), c.rewritten ? c.rewritten : c.stmt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
