@@ -1,0 +1,38 @@
+// Short scripts that once broke zel or its files, each reduced from a
+// random session. Every one must end cleanly (status 0 after the keys that
+// leave) with consistent CUST and ORDERS file sets.
+
+#include <gtest/gtest.h>
+
+#include "key_walk.h"
+#include "temp_home.h"
+#include "zel_run.h"
+
+namespace zel {
+namespace {
+
+struct Found {
+  const char* what;
+  const char* keys;
+};
+
+const Found kFound[] = {
+    // A changed key, then the output choice: the stand-in for the report
+    // program went back to the top menu and the changed index entry was
+    // never written, while the data record already held the new key.
+    {"key changed, then output", "demo{ENTER}1ORDERS{ENTER}1F500104U500101{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}O"},
+    {"key changed on customers, then output",
+     "demo{ENTER}1CUST{ENTER}1F10106U10105{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}O"},
+};
+
+TEST(FoundFaults, EndCleanlyWithConsistentFiles) {
+  TempHome dir;
+  for (const Found& f : kFound) {
+    const ZelRun run = run_zel(dir.path(), std::string(f.keys) + kLeaveZel);
+    EXPECT_EQ(run.status, 0) << f.what;
+    EXPECT_EQ(run.fault(), "") << f.what;
+  }
+}
+
+}  // namespace
+}  // namespace zel

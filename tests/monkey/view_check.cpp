@@ -1,0 +1,128 @@
+#include "view_check.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "outside/config_reader.h"
+#include "platform/key_script.h"
+#include "platform/machine.h"
+#include "shared/common_state.h"
+#include "shared/host.h"
+#include "shared/screen_file.h"
+#include "shared/view_files.h"
+#include "shared/view_lookup.h"
+
+namespace zel {
+
+namespace {
+
+std::string file_text(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The checks on a host whose keyboard is empty: any routine that shows a
+// message and waits for a key ends the check with KeysExhausted.
+void check(Host& host, const std::string& view, std::vector<std::string>& out) {
+  CommonState& st = host.state();
+  set_view_names(st, 'B', view);
+  st.log_name = st.adm_path + "LOGFILE.LOG";
+  st.state_code = 0;
+  st.screen_kind = 0;
+  count_screen_fields(host);
+  if (st.field_count <= 0 || read_screen_fields(host)) {
+    out.push_back("the screen file cannot be read");
+    return;
+  }
+  const ViewLengths lengths = set_master_positions(st);
+  st.dat_reclen = static_cast<std::int16_t>(lengths.record);
+  st.ind_len = static_cast<float>(lengths.index);
+  st.key_field = 0;
+  for (int f = 1; f <= st.field_count && st.key_field == 0; ++f) {
+    if (st.field_attr(3, f) != 0) {
+      st.key_len = st.field_attr(3, f);
+      st.key_field = static_cast<std::int16_t>(f);
+    }
+  }
+  st.loaded_group = 0;
+  if (read_control_header(host) != ControlHeader::read) {
+    out.push_back("the control header is not six sound counters");
+    return;
+  }
+  if (st.ctl_key_len != st.key_len) out.push_back("the control file's key length differs from the screen's");
+  ViewFiles files(host);
+  if (files.open_index() != FileError::none || files.open_data() != FileError::none) {
+    out.push_back("the index or data file cannot be opened");
+    return;
+  }
+  if (!files.read_group_table()) {
+    out.push_back(std::string("the group table does not hold: ") + describe(files.fault()));
+    return;
+  }
+
+  const int key_at = st.field_attr(11, st.key_field);
+  std::vector<int> seen(static_cast<std::size_t>(std::max<int>(st.last_id, 0)) + 1, 0);
+  std::string last_key;
+  int count = 0;
+  for (int g = st.group_count > 0 ? 1 : 0, steps = 0; g != 0 && steps < st.group_count; ++steps) {
+    if (!files.read_group(g)) {
+      out.push_back("group " + std::to_string(g) + " cannot be read");
+      return;
+    }
+    for (int i = 1; i <= st.loaded_count; ++i) {
+      ++count;
+      const int id = st.entry_id(i);
+      const Text text = st.entry_text(i);
+      const std::string where = "group " + std::to_string(g) + " entry " + std::to_string(i) + " (id " +
+                                std::to_string(id) + ", \"" + text + "\")";
+      if (id < 1 || id > st.last_id) {
+        out.push_back(where + ": the id lies outside 1 .. last_id");
+        continue;
+      }
+      if (++seen[static_cast<std::size_t>(id)] == 2) out.push_back(where + ": the id is indexed twice");
+      const std::string key = text.substr(static_cast<std::size_t>(std::max(key_at, 1) - 1),
+                                          static_cast<std::size_t>(st.key_len));
+      if (key < last_key) out.push_back(where + ": out of key order after \"" + last_key + "\"");
+      last_key = key;
+      if (!files.read_data_record(id)) {
+        out.push_back(where + ": the data record cannot be read");
+        continue;
+      }
+      for (int f = 1; f <= st.field_count; ++f) {
+        const int at = st.field_attr(11, f), pos = st.field_attr(5, f), len = st.field_attr(3, f);
+        if (at <= 0 || pos <= 0 || len <= 0) continue;
+        const Text in_entry = text.substr(static_cast<std::size_t>(at - 1), static_cast<std::size_t>(len));
+        const Text in_record = st.dat_rec.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
+        if (in_entry != in_record)
+          out.push_back(where + ": field " + std::to_string(f) + " holds \"" + in_record + "\" in the record");
+      }
+    }
+    g = st.group_tab(3, g);
+  }
+  if (count != st.last_id)
+    out.push_back("the chain holds " + std::to_string(count) + " entries, last_id is " + std::to_string(st.last_id));
+  for (int id = 1; id <= st.last_id; ++id)
+    if (seen[static_cast<std::size_t>(id)] == 0) out.push_back("id " + std::to_string(id) + " is not indexed");
+}
+
+}  // namespace
+
+std::vector<std::string> view_problems(const std::filesystem::path& home, const std::string& view) {
+  Machine machine(Drives(home), std::make_unique<KeyScript>(std::vector<ScriptItem>{}, nullptr));
+  Host host(machine);
+  std::vector<std::string> out;
+  try {
+    read_configuration(file_text(home / "zel.cfg"), "zel.cfg", host.state());
+    check(host, view, out);
+  } catch (const KeysExhausted&) {
+    out.push_back(view + ": a message was shown: " + machine.screen.row_text(host.state().msg_row));
+  } catch (const std::exception& e) {
+    out.push_back(view + ": " + e.what());
+  }
+  return out;
+}
+
+}  // namespace zel
