@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/key_script.h"
+#include "platform/screen.h"
 #include "shared/host.h"
 #include "temp_home.h"
 
@@ -79,19 +80,31 @@ inline void demo_settings(CommonState& s) {
   s.dimension_arrays();
 }
 
-// A fresh machine and host over the run's home for one input.
+// The machine and host of the run, made ready for the next input: no file
+// open, no key to come, a blank screen. The common state starts as
+// demo_settings leaves it; copying all of it afresh for every input would
+// take most of the run, so each target sets (or clears) every entry its
+// reader reads, and nothing of one input reaches the next.
 class FuzzHost {
  public:
-  FuzzHost()
-      : machine_(Drives(run_home().path()), std::make_unique<KeyScript>(std::vector<ScriptItem>{}, nullptr)),
-        host_(machine_) {
-    demo_settings(host_.state());
+  static FuzzHost& fresh() {
+    static FuzzHost fx;
+    fx.machine_.files.close_all();
+    fx.machine_.keyboard = std::make_unique<KeyScript>(std::vector<ScriptItem>{}, nullptr);
+    fx.machine_.screen = Screen();
+    return fx;
   }
 
   Host& host() { return host_; }
   CommonState& state() { return host_.state(); }
 
  private:
+  FuzzHost()
+      : machine_(Drives(run_home().path()), std::make_unique<KeyScript>(std::vector<ScriptItem>{}, nullptr)),
+        host_(machine_) {
+    demo_settings(host_.state());
+  }
+
   Machine machine_;
   Host host_;
 };

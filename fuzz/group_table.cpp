@@ -12,9 +12,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t cut = std::min(in.find('\x1A'), in.size());
   zel::fuzz::put_file('C', "CUST.CTL", in.substr(0, cut));
   zel::fuzz::put_file('C', "CUST.IND", cut < in.size() ? in.substr(cut + 1) : std::string_view());
-  zel::fuzz::FuzzHost fx;
+  zel::fuzz::FuzzHost& fx = zel::fuzz::FuzzHost::fresh();
   zel::CommonState& st = fx.state();
+  st.state_code = 0;
   zel::set_view_names(st, 'C', "CUST");
+  st.group_tab.clear();
+  st.group_key.clear();
+  st.entry_id.clear();
+  st.entry_text.clear();
+  st.loaded_count = 0;
+  st.group_dirty = 0;
+  st.ctl_dirty = 0;
   st.field_count = 1;
   st.key_field = 1;
   st.key_len = 5;
