@@ -1,7 +1,8 @@
 // The group table reader of a control file. The input is C:CUST.CTL up to
 // its first character 26 and C:CUST.IND after it, for the key geometry of
 // the demo customer view. A table that is accepted must be one that every
-// group along the chain can be read from without faults.
+// group along the chain can be read from without faults, and one that is
+// written back reads back the same.
 #include "fuzz_host.h"
 #include "shared/screen_file.h"
 #include "shared/view_files.h"
@@ -48,6 +49,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (int i = 1; i <= st.loaded_count; ++i)
         if (!files.read_entry(g, i, id, text)) return 0;
       g = st.group_tab(3, g);
+    }
+    const zel::CommonState before = st;
+    if (!files.write_control_file()) return 0;
+    st.group_tab.clear();
+    st.group_key.clear();
+    if (zel::read_control_header(fx.host()) != zel::ControlHeader::read || !files.read_group_table())
+      __builtin_trap();
+    if (st.last_id != before.last_id || st.group_count != before.group_count || st.next_id != before.next_id ||
+        st.record_count != before.record_count || st.group_capacity != before.group_capacity)
+      __builtin_trap();
+    for (int k = 1; k <= st.group_count; ++k) {
+      for (int a = 1; a <= 3; ++a)
+        if (st.group_tab(a, k) != before.group_tab(a, k)) __builtin_trap();
+      if (st.group_key(k) != before.group_key(k)) __builtin_trap();
     }
   } catch (const zel::KeysExhausted&) {
   }
