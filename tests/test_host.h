@@ -3,6 +3,7 @@
 // script as the keyboard, and a common state with the 80 x 25 geometry and
 // limits of the demo configuration.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,9 +48,10 @@ class TestHost {
     s.dimension_arrays();
   }
 
-  // Replaces the keys still to come.
-  void keys(const std::string& script) {
-    machine_.keyboard = std::make_unique<KeyScript>(parse_key_script(script), nullptr);
+  // Replaces the keys still to come; `snapshot` receives the screen at
+  // every {SNAP} of the script.
+  void keys(const std::string& script, std::function<void(const Screen&)> snapshot = nullptr) {
+    machine_.keyboard = std::make_unique<KeyScript>(parse_key_script(script), std::move(snapshot));
   }
 
   Host& host() { return host_; }

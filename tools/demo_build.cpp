@@ -6,7 +6,6 @@
 //
 //   zel_demobuild <demo home with zel.cfg> <sources> <home to write>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "entry/assigned_value.h"
 #include "hub/compute_compiler.h"
 #include "outside/config_reader.h"
 #include "platform/key_script.h"
@@ -127,10 +127,9 @@ void build_view(Host& host, const std::string& view, const fs::path& records) {
       const int kind = st.field_attr(17, f);
       if (kind != 1 && kind != 2 && kind != 12) continue;
       const ComputeValue v = evaluate_compute(st, ++n, f, host.clock().today());
-      // Amounts are money: rounded to cents.
-      std::string text = kind == 12 ? v.text : double_text(std::round(v.value * 100) / 100);
-      if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-      st.field_value(f) = text.substr(0, static_cast<std::size_t>(st.field_attr(3, f)));
+      const int len = st.field_attr(3, f);
+      st.field_value(f) = kind == 12 ? computed_date_text(v.text, len)
+                                     : computed_number_text(v.value, len, first_mask_class(st, f) == 'I');
     }
     update.keep_id = 0;
     update.update_mode = 0;

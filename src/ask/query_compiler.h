@@ -46,10 +46,6 @@ std::string compile_message(const CommonState& state, const CompileResult& resul
 // for a key.
 void show_compile_error(Host& host, const CompileResult& result);
 
-// Derives key_range_on, key_op and key_value from the compiled query, the
-// key field and the index marks of the fields. key_op 0 means no key range.
-void derive_key_range(CommonState& state);
-
 // What the query prompt asks of the program that shows it.
 struct QueryPromptHooks {
   std::function<void()> redraw_screen;     // the frame and the field numbers, after help

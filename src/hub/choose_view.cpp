@@ -28,7 +28,6 @@ Hub::Step Hub::choose_view(bool with_title) {
   Screen& scr = host_->screen();
   if (with_title) {
     st.access_count = 0;
-    st.hub_view_open = 0;
     error_flag_ = 0;
     close_all();
     st.title = activity_title(st);
@@ -125,8 +124,11 @@ Hub::Step Hub::back_at_menu_step() {
     return Step::choose;
   }
   close_all();
-  st.hub_view_open = 0;
-  if (st.run_options(7) > 0 && st.activity == 3) st.return_code = 9;
+  // A running procedure comes back to the menu of report procedures.
+  if (st.run_options(7) > 0) {
+    st.activity = 3;
+    st.return_code = 9;
+  }
   return listed_view();
 }
 

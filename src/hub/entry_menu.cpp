@@ -15,11 +15,6 @@
 namespace zel {
 namespace {
 
-
-std::string replaced_extension(const std::string& stored, const char* ext) {
-  return (stored.size() >= 4 ? stored.substr(0, stored.size() - 4) : stored) + ext;
-}
-
 // Everything a new piece of work on the view starts from.
 void reset_work(CommonState& st) {
   st.state_code = 0;
@@ -56,18 +51,18 @@ void reset_work(CommonState& st) {
   st.page_text.clear();
   st.dat_rec.clear();
   derive_statement_kinds(st);
-  st.sel_name = replaced_extension(st.scr_name, ".SEL");
-  st.frm_name = replaced_extension(st.scr_name, ".FRM");
+  st.sel_name = without_extension(st.scr_name) + ".SEL";
+  st.frm_name = without_extension(st.scr_name) + ".FRM";
 }
 
 void draw_entry_menu(Host& host) {
   CommonState& st = host.state();
   Screen& scr = host.screen();
   draw_frame(host);
-  scr.set_colour(11, 0);
+  scr.set_colour(9, 0);
   scr.locate(7, 25);
   scr.print(" DATA ENTRY AND AD_HOC REPORT ");
-  const Colour box = st.monochrome() ? Colour{7, 0} : Colour{15, 6};
+  const Colour box = st.monochrome() ? Colour{7, 0} : Colour{7, 6};
   std::vector<std::string> lines = {"1. RECORD ENTRY & UPDATE (w/report)"};
   if (st.run_options(10) > 1) lines.push_back("2. MULTI RECORD UPDATE (w/report)  ");
   lines.push_back("3. AD_HOC REPORT                   ");
@@ -88,12 +83,12 @@ Hub::Step Hub::entry_menu() {
   CommonState& st = *st_;
   view_files().compute_geometry();
   reset_work(st);
+  // A procedure step, a single file report and a direct activity choose
+  // for the user; a refused choice asks.
+  constexpr int kProcedureStep = 9;
   int option = 0;
-  if (st.run_options(7) > 0) {
-    st.return_code = 9;
-    return hand_over_for_reports();
-  }
-  if (st.run_options(1) == 1) option = 3;
+  if (st.run_options(7) > 0) option = kProcedureStep;
+  else if (st.run_options(1) == 1) option = 3;
   else if (st.run_options(9) != 0) option = 1;
   for (;;) {
     if (option == 0) option = ask_menu_option();
@@ -109,11 +104,11 @@ Hub::Step Hub::entry_menu() {
           if (Step s = hand_over_for_reports(); s != Step::menu) return s;
         }
         break;
-      case 3: {
-        st.return_code = 2;
+      case 3:
+      case kProcedureStep:
+        st.return_code = static_cast<std::int16_t>(option == 3 ? 2 : 9);
         if (Step s = hand_over_for_reports(); s != Step::menu) return s;
         break;
-      }
       case 4:
         st.state_code = 102;
         st.return_code = 0;

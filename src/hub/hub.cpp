@@ -39,7 +39,6 @@ Hub::Step Hub::dispatch() {
   const int ro9 = st.run_options(9);
   if (ro9 == 22 || ro9 == 23) {
     close_all();
-    st.hub_view_open = 0;
     error_flag_ = 0;
     if (ro9 == 23) st.activity = 3;
     return Step::choose_after_log;
@@ -117,7 +116,12 @@ void Hub::help(const char* topic) {
   if (st_->help_available > 0) show_help(*host_, topic);
 }
 
-void Hub::close_all() { host_->files().close_all(); }
+// Closing every file also ends the pass in which the view's files were
+// opened, so that the next use opens them again.
+void Hub::close_all() {
+  host_->files().close_all();
+  st_->hub_view_open = 0;
+}
 
 bool Hub::interactive() const { return st_->run_options(9) == 0; }
 

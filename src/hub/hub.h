@@ -64,6 +64,7 @@ class Hub : public Program {
   [[noreturn]] void hand_to_jobs();
 
   void help(const char* topic);
+  // Closes every file slot; the view's files are then opened again when next needed.
   void close_all();
   bool interactive() const;
   bool typed_or_single() const;

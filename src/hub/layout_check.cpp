@@ -10,8 +10,9 @@
 namespace zel {
 namespace {
 
-// Lists the reports of one check down a cleared screen, waiting for a key
-// when the screen is full.
+// Lists the reports of one check down a cleared screen: when the list
+// reaches the row two above the message row, a key is awaited and the next
+// report starts a fresh screen.
 class ReportList {
  public:
   explicit ReportList(Host& host) : host_(host) {}
@@ -19,15 +20,19 @@ class ReportList {
   void add(const std::string& text) {
     const CommonState& st = host_.state();
     Screen& scr = host_.screen();
-    if (count_ == 0 || row_ >= st.msg_row - 2) {
-      if (count_ > 0) host_.keyboard().wait(scr);
+    if (count_ == 0 || full_) {
       draw_frame(host_);
       row_ = 2;
+      full_ = false;
     }
     scr.locate(row_, st.win_col);
     scr.print(text);
     ++row_;
     ++count_;
+    if (row_ >= st.msg_row - 2) {
+      host_.keyboard().wait(scr);
+      full_ = true;
+    }
   }
   bool any() const { return count_ > 0; }
 
@@ -35,6 +40,7 @@ class ReportList {
   Host& host_;
   int count_ = 0;
   int row_ = 2;
+  bool full_ = false;
 };
 
 std::string field_text(int f) { return "07-FIELD" + int_print(f); }

@@ -6,6 +6,7 @@
 #include "hub/compute_compiler.h"
 #include "hub/edit_spec.h"
 #include "hub/layout_check.h"
+#include "hub/lookup_table.h"
 #include "shared/convert.h"
 #include "shared/screen_file.h"
 #include "shared/screen_frame.h"
@@ -15,11 +16,8 @@
 namespace zel {
 namespace {
 
+// The slot of the disk space test file (the platform has slots 1 to 15).
 constexpr int kScratchSlot = 14;
-
-std::string with_extension(const std::string& stored, const char* ext) {
-  return (stored.size() >= 4 ? stored.substr(0, stored.size() - 4) : stored) + ext;
-}
 
 }  // namespace
 
@@ -35,7 +33,7 @@ Hub::Step Hub::open_view(bool from_first_step) {
     }
   }
   st.saved_scr_name = st.scr_name;
-  st.master_scr_name = st.screen_kind == 1 ? with_extension(st.dat_name, ".SCR") : st.scr_name;
+  st.master_scr_name = st.screen_kind == 1 ? without_extension(st.dat_name) + ".SCR" : st.scr_name;
   return check_and_open();
 }
 
@@ -62,6 +60,10 @@ Hub::Step Hub::check_and_open() {
   } else if (!bind_alternate(*host_)) {
     return Step::reject;
   }
+  // The lookup table; a single file report and a procedure step need none.
+  // Cancelling at the lookup question leaves the view unopened too.
+  if (st.lookup_count > 0 && st.run_options(1) == 0 && st.run_options(7) == 0 && build_lookup_tables(*host_) != 0)
+    return Step::reject;
   if (st.screen_kind <= 1) {
     if (st.screen_kind == 1) lengths = alternate_lengths(*host_);
     st.dat_reclen = static_cast<std::int16_t>(lengths.record);
@@ -108,26 +110,34 @@ Hub::Step Hub::check_and_open() {
 void Hub::disk_space_test() {
   CommonState& st = *st_;
   FileSlots& files = host_->files();
-  const std::string scratch = with_extension(st.scr_name, ".DMY");
-  if (files.open_random(kScratchSlot, scratch, 2048) == FileError::none) {
+  const std::string scratch = without_extension(st.scr_name) + ".DMY";
+  // A full directory already refuses to create the file.
+  FileError e = files.open_random(kScratchSlot, scratch, 2048);
+  if (e == FileError::none) {
     files.buffer(kScratchSlot).assign(2048, ' ');
-    if (files.put(kScratchSlot, 1) == FileError::disk_full) {
-      show_message(*host_, "26-WARNING: DATA DISKETTE IN DRIVE " + scratch.substr(0, 2) +
-                               " IS FULL, DO NOT ADD NEW RECORDS");
-    }
+    e = files.put(kScratchSlot, 1);
+  }
+  if (e == FileError::disk_full) {
+    show_message(*host_, "26-WARNING: DATA DISKETTE IN DRIVE " + scratch.substr(0, 2) +
+                             " IS FULL, DO NOT ADD NEW RECORDS");
   }
   files.close(kScratchSlot);
   delete_file(host_->drives(), scratch);
 }
 
-// Opens the log, index and data files once per pass. False when the work
-// goes on as after the menu.
+// Opens the log, index and data files once per pass, and again when another
+// program closed them before handing back. A log still open keeps the
+// changes not yet replayed onto the other indexes. False when the work goes
+// on as after the menu.
 bool Hub::open_view_files() {
   CommonState& st = *st_;
-  if (st.hub_view_open == 1) return true;
+  FileSlots& files = host_->files();
+  const bool log_open = files.is_open(view_slot::kLog);
+  if (st.hub_view_open == 1 && log_open && files.is_open(view_slot::kIndex) && files.is_open(view_slot::kData))
+    return true;
   st.hub_view_open = 1;
   ViewFiles& view = view_files();
-  view.open_log();
+  if (!log_open) view.open_log();
   view.open_index();
   st.ctl_dirty = 0;
   st.group_dirty = 0;
@@ -184,7 +194,6 @@ Hub::Step Hub::list_failed_steps() {
     scr.print(line);
   }
   host_->keyboard().wait(scr);
-  st.run_options(7) = 0;
   return Step::back_at_menu;
 }
 

@@ -54,6 +54,8 @@ int read_procedure(Host& host) {
   st.state_code = static_cast<std::int16_t>(first == "M" || first == "A" ? 0 : 6);
   const bool report_phase = st.state_code == 6;
 
+  // The steps are new: none of them has failed yet.
+  for (int i = 1; i <= st.proc_error.upper(); ++i) st.proc_error(i) = 0;
   int steps = 0;
   for (const ProcLine& line : lines) {
     const bool entry_line = line.phase == "M" || line.phase == "A";

@@ -6,17 +6,13 @@
 #include "shared/adm_record.h"
 #include "shared/convert.h"
 #include "shared/host.h"
+#include "shared/screen_file.h"
 
 namespace zel {
 namespace {
 
 constexpr int kAdmSlot = 5;
 constexpr int kCtrSlot = 5;
-
-std::string without_extension(const std::string& name) {
-  auto dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
 
 std::string padded(std::string s, std::size_t n) {
   s.resize(n, ' ');
@@ -28,14 +24,12 @@ std::vector<std::string> report_view_files(Host& host) {
   CommonState& st = host.state();
   FileSlots& files = host.files();
   std::vector<std::string> names;
-  if (files.open_random(kAdmSlot, st.adm_path + "SCREEN.ADM", 80, false) != FileError::none) return names;
+  if (files.open_random(kAdmSlot, st.adm_path + "SCREEN.ADM", kAdmReclen, false) != FileError::none) return names;
   for (long r = 1; static_cast<int>(names.size()) < st.cfg_file_limit; ++r) {
-    if (files.get(kAdmSlot, r) != FileError::none) break;
-    const std::string& rec = files.buffer(kAdmSlot);
-    if (static_cast<unsigned char>(rec[0]) < 32) break;
-    AdmRecord a = tie_adm_record(rec);
+    if (files.get(kAdmSlot, r) != FileError::none || adm_table_end(files.buffer(kAdmSlot))) break;
+    AdmRecord a = tie_adm_record(files.buffer(kAdmSlot));
     set_adm_drives(st, a);
-    if (a.access != padded(st.access_name, 4) || a.kind != "DB") continue;
+    if (!adm_for_access(a, st.access_name) || a.kind != "DB") continue;
     const auto blank = a.data_view.find(' ');
     if (blank != std::string::npos && blank < 2) continue;
     std::string name = a.data_view.substr(0, blank) + ".CTR";

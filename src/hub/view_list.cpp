@@ -71,7 +71,7 @@ void build_view_list(Host& host) {
   int column = 0;
   if (st.activity == 2) {
     draw_frame(host);
-    scr.set_colour(11, 0);
+    scr.set_colour(9, 0);
     scr.locate(3, 26);
     scr.print("LIST OF EXISTING NAMES");
     scr.set_colour(7, 0);
@@ -130,7 +130,7 @@ std::pair<int, int> draw_page(Host& host, int top, bool descriptions_alone) {
   scr.print(title);
   if (st.run_options(9) == 0) {
     const std::string sub = st.activity == 3 ? "REPORT PROCEDURES" : "SELECTION MENU";
-    scr.set_colour(11, 0);
+    scr.set_colour(9, 0);
     scr.locate(4, static_cast<int>(std::lround((w - static_cast<int>(sub.size()) + 2) / 2.0)) + 16);
     scr.print(sub);
   }
@@ -144,8 +144,18 @@ std::pair<int, int> draw_page(Host& host, int top, bool descriptions_alone) {
     if (w > left) scr.put(row, 17 + left, body.substr(static_cast<std::size_t>(left)), right_colour);
     scr.put(row, 17 + w, "\xB3", w > left ? right_colour : left_colour);
   };
-  std::string rule(static_cast<std::size_t>(w), '\xC4');
-  scr.put(5, 16, "\xDA" + rule + "\xBF", left_colour);
+  // A border row of the box: its left part in the left colour, the rest
+  // in the right colour.
+  auto border = [&](int row, char first, char last) {
+    const int shown_left = std::min(left, w);
+    scr.put(row, 16, first + std::string(static_cast<std::size_t>(shown_left), '\xC4'), left_colour);
+    if (w > left) {
+      scr.put(row, 17 + left, std::string(static_cast<std::size_t>(w - left), '\xC4') + last, right_colour);
+    } else {
+      scr.put(row, 17 + w, std::string(1, last), left_colour);
+    }
+  };
+  border(5, '\xDA', '\xBF');
   int row = 6;
   for (int i = top; i <= st.access_count && i < top + 10; ++i, ++row) {
     std::string number = std::to_string(i);
@@ -163,7 +173,7 @@ std::pair<int, int> draw_page(Host& host, int top, bool descriptions_alone) {
     line(row, text);
   }
   line(row++, " E. END");
-  scr.put(row, 16, "\xC0" + rule + "\xD9", left_colour);
+  border(row, '\xC0', '\xD9');
   scr.set_colour(7, 0);
   scr.locate(row + 2, st.win_col + 6);
   scr.print("OPTION =>");

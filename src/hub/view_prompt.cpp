@@ -45,7 +45,7 @@ ViewPromptResult view_name_prompt(Host& host, std::string_view kind, bool rememb
   for (;;) {
     st.activity = 0;
     clear_message_area(host);
-    scr.set_colour(15, st.monochrome() ? 0 : 1);
+    scr.set_colour(7, st.monochrome() ? 0 : 1);
     scr.locate(st.msg_row, st.win_col + 8);
     scr.print("ENTER " + std::string(kind) + " NAME =>");
     const int first = scr.col();

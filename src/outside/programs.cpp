@@ -1,5 +1,7 @@
 #include "outside/programs.h"
 
+#include "ask/ask.h"
+#include "entry/entry.h"
 #include "hub/hub.h"
 #include "outside/placeholder.h"
 #include "outside/zeltop.h"
@@ -11,8 +13,8 @@ namespace zel {
 void register_programs(Host& host) {
   host.add_program("ZELTOP", make_zeltop);
   host.add_program("ZELHUB", [] { return std::make_unique<Hub>(); });
-  host.add_program("ZELENTRY", placeholder("ZELENTRY"));
-  host.add_program("ZELASK", placeholder("ZELASK"));
+  host.add_program("ZELENTRY", make_entry);
+  register_ask(host);
   host.add_program("ZELORDER", placeholder("ZELORDER"));
   host.add_program("ZELPRINT", placeholder("ZELPRINT"));
   host.add_program("ZELTOOLS", placeholder("ZELTOOLS"));

@@ -20,6 +20,7 @@ class Editor {
       : host_(host), st_(host.state()), scr_(host.screen()), buf_(buffer), first_(first), last_(last),
         options_(options), row_(scr_.row()), col_(scr_.col()), mode_(st_.state_code) {
     buf_.resize(static_cast<std::size_t>(std::max(last_ - first_ + 1, 0)), '_');
+    col_ = std::max(col_, first_);  // a cursor left of the area starts on its first position
   }
 
   int run() {
@@ -47,7 +48,13 @@ class Editor {
     scr_.print(buf_);
   }
 
+  // A character typed with the cursor beyond the area is not stored; it
+  // only ends the input.
   void store(std::uint8_t ch) {
+    if (col_ > last_) {
+      ++col_;
+      return;
+    }
     buf_[at()] = static_cast<char>(ch);
     scr_.locate(row_, col_);
     scr_.print(std::string(1, static_cast<char>(ch)));
@@ -196,7 +203,9 @@ KeyAnswer get_key(Host& host) {
     return KeyAnswer{0, key_code::kOrdinary};
   }
   const std::uint8_t ch = translate(st, k.ch);
-  scr.print(std::string(1, static_cast<char>(ch)));
+  // Control characters (Enter, Esc, ...) move or do nothing on the screen;
+  // they are not shown as their glyphs.
+  if (ch >= ' ') scr.print(std::string(1, static_cast<char>(ch)));
   return KeyAnswer{ch, key_code::kOrdinary};
 }
 

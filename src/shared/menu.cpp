@@ -7,7 +7,6 @@
 namespace zel {
 namespace {
 
-
 bool enabled(const CommonState& st, int item) { return st.text_table(3, item) == "Y"; }
 
 }  // namespace
@@ -33,8 +32,10 @@ MenuShown show_menu(Host& host, int n, int h) {
   else if ((h < 0 ? -h : h) + count < 10) indent = 19;
   else if (h > 1) h = 1;
 
+  // The cells start on the message row even when "ENTER =>" went to the
+  // cursor elsewhere.
   const int cell = 19;
-  int row = shown.row;
+  int row = st.msg_row;
   int col = st.win_col + 22;
   int printed = 0;
   auto next_cell = [&](const std::string& text) {

@@ -70,6 +70,25 @@ TEST(LayoutCheck, ReportsEachFaultOfPlaceAndAttributes) {
   }
 }
 
+// Eighteen reports fill rows 2 to 19; the list then waits for a key, and
+// the next report starts a fresh screen.
+TEST(LayoutCheck, AFullListWaitsForAKey) {
+  struct Case { int reports; bool key_used; const char* row2; };
+  for (Case c : {Case{17, false, "07-FIELD 1 "}, Case{18, true, "07-FIELD 1 "}, Case{19, true, "07-FIELD 19 "}}) {
+    TestHost t("x");
+    CommonState& st = t.state();
+    st.cfg_hub_switch = 1;
+    st.field_count = static_cast<std::int16_t>(c.reports);
+    for (int f = 1; f <= c.reports; ++f) {
+      field(st, f, f, 5, 2, 2);
+      st.field_attr(7, f) = 4;  // an intensity out of range: one report each
+    }
+    EXPECT_FALSE(check_layout(t.host(), {})) << c.reports;
+    EXPECT_EQ(dynamic_cast<KeyScript&>(t.host().keyboard()).used_up(), c.key_used) << c.reports;
+    EXPECT_EQ(t.row(2).substr(1, std::string(c.row2).size()), c.row2) << c.reports;
+  }
+}
+
 TEST(LayoutCheck, AFieldWhoseStatementFailsMakesTheViewUnusable) {
   TestHost t;
   t.state().field_count = 1;

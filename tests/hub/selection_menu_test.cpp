@@ -69,6 +69,28 @@ TEST(SelectionMenu, ElevenViewsArePagedByTen) {
   EXPECT_FALSE(has(pages[2], " 1. CUST1 "));
 }
 
+// The stored drive of a chosen entry is replaced: by data_drive without a
+// question, or by the drive the user names.
+TEST(SelectionMenu, TheDataDriveIsNeverAsked) {
+  struct Case { const char* data_drive; const char* keys; bool asked; };
+  for (Case c : {Case{"B", "1", false}, Case{" ", "1b", true}}) {
+    TestHost t(c.keys);
+    prepare(t);
+    t.state().data_drive = c.data_drive;
+    {
+      std::ofstream adm(t.home().path() / "C" / "SCREEN.ADM", std::ios::binary);
+      adm << untie_adm_record({"A:CUST1", "A:CUST1", "DEMO", "AL", "NUMBER", int16_bytes(4), "VIEW 1"});
+    }
+    std::ofstream(t.home().path() / "B" / "CUST1.SCR", std::ios::binary)
+        << "3,4,4,1,2,2,0,0,1,1,0,0,0,0,0,0,\"NUMBER: \"\r\n\"\",\"\",\"\"\r\n";
+    build_view_list(t.host());
+    EXPECT_EQ(selection_menu(t.host()).error_flag, 0) << c.data_drive;
+    EXPECT_EQ(t.state().scr_name, "B:CUST1.SCR") << c.data_drive;
+    EXPECT_EQ(t.state().dat_name, "B:CUST1.DAT") << c.data_drive;
+    EXPECT_EQ(t.row(22).find("ENTER DRIVE (A-C) =>") != std::string::npos, c.asked) << c.data_drive;
+  }
+}
+
 TEST(ViewPrompt, LAloneListsAndLxIsAName) {
   struct Case { const char* keys; int activity; const char* scr_name; };
   for (Case c : {Case{"L{ENTER}", 2, ""}, Case{"l  {ENTER}", 2, ""}, Case{"S{ENTER}", 1, ""},

@@ -1,4 +1,5 @@
 #include "ask/query_compiler.h"
+#include "shared/query_key_range.h"
 
 #include <gtest/gtest.h>
 
@@ -225,7 +226,7 @@ TEST_F(QueryCompiler, KeyRangeFromTheQuery) {
     ASSERT_TRUE(compile(st, c.query).ok());
     st.key_value = "unset";
     st.key_op = 9;
-    derive_key_range(st);
+    derive_query_key_range(st);
     EXPECT_EQ(st.key_range_on, c.range_on);
     EXPECT_EQ(st.key_op, c.op);
     if (c.value != nullptr) {

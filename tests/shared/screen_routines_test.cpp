@@ -88,6 +88,17 @@ TEST(LineEditor, KeysAndModes) {
       {"insert ends at the last position, keeping the shifted character", 0, 3, "{RIGHT}{INS}x{ENTER}", "abc", "AXb", 20},
       {"other key leaves insert mode and is dropped", 0, 4, "{INS}{UP}z{ENTER}", "ab__", "Zb__", 20},
       {"characters above max_input_code are ignored", 0, 2, "\u00FFq{ENTER}", "__", "Q_", 20},
+      {"left on first, mode 6, is up", 6, 3, "{LEFT}", "___", "___", 3},
+      {"up and down mean nothing in mode 20", 20, 3, "{UP}{DOWN}{END}", "___", "___", 9},
+      {"home means nothing in mode 6", 6, 3, "{HOME}{F1}", "___", "___", 5},
+      {"PgUp means nothing in mode 0", 0, 3, "{PGUP}{PGDN}{F2}", "___", "___", 6},
+      {"F7 needs a one-character area", 6, 2, "{F7}{F3}", "__", "__", 7},
+      {"F7 needs mode 6", 0, 1, "{F7}{F3}", "_", "_", 7},
+      {"alt-digit needs a one-character area in mode 6", 6, 2, "{ALT-1}{F3}", "__", "__", 7},
+      {"backspace not on the first position, mode 6", 6, 3, "ab{BS}{BS}{BS}", "___", "ab_", 8},
+      {"right then enter translates what the cursor passed", 0, 3, "{RIGHT}{ENTER}", "abc", "Abc", 20},
+      {"insert on the last position ends the input", 0, 3, "{RIGHT}{RIGHT}{INS}x", "abc", "ABX", 2},
+      {"F4 in mode 0", 0, 3, "q{F4}", "___", "Q__", 11},
   };
   for (const EditCase& c : cases) {
     TestHost t(c.keys);
@@ -125,6 +136,17 @@ TEST(LineEditor, MenuLetterAndNamesOnly) {
   }
 }
 
+TEST(LineEditor, ACursorOutsideTheAreaIsSafe) {
+  struct Case { int start_col; const char* keys; const char* result; int key_code; };
+  for (Case c : {Case{3, "ab{ENTER}", "AB_", 20}, Case{20, "x", "ABC", 1}, Case{20, "{DEL}", "ABC", 2}}) {
+    TestHost t(c.keys);
+    std::string buffer = c.start_col < 10 ? "___" : "abc";
+    t.screen().locate(5, c.start_col);
+    EXPECT_EQ(line_edit(t.host(), buffer, 10, 12), c.key_code) << c.start_col << c.keys;
+    EXPECT_EQ(buffer, c.result) << c.start_col << c.keys;
+  }
+}
+
 TEST(GetKey, EchoesTranslatedCharactersAndReportsFunctionKeys) {
   TestHost t("q{F2}{ALT-F4}{F4}{F9}");
   t.screen().locate(22, 5);
@@ -136,6 +158,47 @@ TEST(GetKey, EchoesTranslatedCharactersAndReportsFunctionKeys) {
   EXPECT_EQ(get_key(t.host()).key_code, 53);
   EXPECT_EQ(get_key(t.host()).key_code, 8);
   EXPECT_EQ(get_key(t.host()).key_code, 1);
+}
+
+TEST(GetKey, BlanksTheRestOfAMessageRowOnly) {
+  TestHost t("yn");
+  t.screen().put(23, 1, std::string(80, 'x'), Colour{});
+  t.screen().put(10, 1, std::string(80, 'x'), Colour{});
+  t.screen().locate(23, 1);  // left of win_col: blanking starts at win_col
+  get_key(t.host());
+  EXPECT_EQ(t.row(23), "Y" + std::string(79, ' '));
+  t.screen().locate(10, 5);
+  get_key(t.host());
+  EXPECT_EQ(t.row(10), "xxxxN" + std::string(75, 'x'));
+}
+
+TEST(Pause, BlanksTheRestOfTheLineUpToItsLastColumn) {
+  struct Case { int row; int last_blank; };
+  for (Case c : {Case{22, 79}, Case{24, 78}}) {
+    TestHost t("k");
+    t.screen().put(c.row, 1, std::string(80, 'x'), Colour{});
+    t.screen().locate(c.row, 2);
+    pause(t.host());
+    const std::string row = t.row(c.row);
+    EXPECT_EQ(row.substr(1, 26), ", PRESS ANY KEY TO PROCEED") << c.row;
+    EXPECT_EQ(row.substr(27, static_cast<std::size_t>(c.last_blank - 27)), std::string(static_cast<std::size_t>(c.last_blank - 27), ' ')) << c.row;
+    EXPECT_EQ(row.substr(static_cast<std::size_t>(c.last_blank)), std::string(static_cast<std::size_t>(80 - c.last_blank), 'x')) << c.row;
+    EXPECT_EQ(t.screen().row(), c.row);
+    EXPECT_EQ(t.screen().col(), 28);  // behind the text
+  }
+}
+
+TEST(Frame, TheLastScreenPositionIsLeftAloneBelowRow24) {
+  // The title bar on the bottom row shows which side cells were written.
+  struct Case { int mode; Colour left; Colour right; };
+  for (Case c : {Case{0, {0, 7}, {0, 7}}, Case{2, {7, 0}, {0, 7}}}) {
+    TestHost t;
+    t.state().bottom_row = 25;
+    t.state().state_code = static_cast<std::int16_t>(c.mode);
+    draw_frame(t.host());
+    EXPECT_EQ(t.screen().at(25, 1).colour, c.left) << c.mode;
+    EXPECT_EQ(t.screen().at(25, 80).colour, c.right) << c.mode;
+  }
 }
 
 void add_items(CommonState& s, int n, int enabled_from = 1) {
@@ -168,6 +231,51 @@ TEST(Menu, CellsRowsAndTheTitleBar) {
   EXPECT_EQ(u.row(23).substr(4, 7), "D-ITEM4");  // no indent with many items
   EXPECT_EQ(u.row(25).substr(4, 8), "L-ITEM12");  // spills over the title bar
   EXPECT_EQ(u.screen().at(25, 70).colour, (Colour{15, 1}));  // not repainted
+}
+
+TEST(Menu, HeaderModesAndContinuationIndent) {
+  struct Case { int h; int items; const char* first_cell; int second_row_col; };
+  for (Case c : {Case{1, 4, "FIELD_NUMBER", 24},    // 1 + 4 < 10: indented
+                 Case{2, 7, "WINDOW_NUMBER", 24},   // 2 + 7 < 10
+                 Case{2, 8, "FIELD_NUMBER", 5},     // 2 + 8: no indent, and h becomes 1
+                 Case{-1, 6, "WINDOW_NUMBER", 5},   // -1 with six items: no indent
+                 Case{-1, 5, "WINDOW_NUMBER", 24}}) {
+    TestHost t;
+    add_items(t.state(), c.items);
+    t.screen().locate(22, 5);
+    MenuShown m = show_menu(t.host(), c.items, c.h);
+    EXPECT_EQ(m.field_number, std::string(c.first_cell) == "FIELD_NUMBER") << c.h << "/" << c.items;
+    EXPECT_EQ(t.row(22).substr(23, std::string(c.first_cell).size()), c.first_cell) << c.h << "/" << c.items;
+    EXPECT_EQ(t.row(23)[static_cast<std::size_t>(c.second_row_col - 1)], 'C') << c.h << "/" << c.items;
+  }
+}
+
+TEST(Menu, TheTitleBarIsRepaintedAfterElevenCellsOnly) {
+  struct Case { int items; bool repainted; };
+  for (Case c : {Case{10, true}, Case{11, false}}) {  // with FIELD_NUMBER: 11 and 12 cells
+    TestHost t;
+    add_items(t.state(), c.items);
+    t.screen().put(25, 1, std::string(80, 'T'), Colour{0, 7});
+    show_menu(t.host(), c.items, 1);
+    if (c.repainted) {
+      EXPECT_EQ(t.row(25), "T" + std::string(78, ' ') + "T");
+      EXPECT_EQ(t.screen().at(25, 40).colour, (Colour{0, 7}));
+    } else {
+      EXPECT_EQ(t.row(25).substr(0, 12), "    K-ITEM11");
+      EXPECT_EQ(t.screen().at(25, 40).colour, (Colour{15, 1}));
+    }
+  }
+}
+
+TEST(Menu, ItemCellsStartOnTheMessageRowWhenPrintedAtTheCursor) {
+  TestHost t;
+  add_items(t.state(), 2);
+  t.screen().locate(23, 10);
+  MenuShown m = show_menu(t.host(), 2, -2);
+  EXPECT_EQ(m.row, 23);
+  EXPECT_EQ(t.row(23).substr(9, 10), "ENTER =>__");
+  EXPECT_EQ(t.row(22).substr(23, 13), "WINDOW_NUMBER");
+  EXPECT_EQ(t.row(22).substr(42, 7), "A-ITEM1");
 }
 
 TEST(Menu, ChoiceByCodeFieldNumberAndCancel) {

@@ -1,0 +1,87 @@
+#include "shared/query_key_range.h"
+
+#include <algorithm>
+#include <string>
+
+#include "shared/common_state.h"
+
+namespace zel {
+namespace {
+
+constexpr int kOr = 12;
+constexpr int kConstant = 4;
+
+bool field_operand(const CommonState& st, int c, int side) {
+  const int kind = st.query_conds(side, c);
+  return kind == 1 || kind == 2;
+}
+
+// The number of entries of set s that lie inside the term table.
+int entries(const CommonState& st, int s) {
+  return std::clamp<int>(st.query_sets(2, s), 0, st.query_terms.upper(0));
+}
+
+// A condition number of the compiled query, or 0 for anything else.
+int condition(const CommonState& st, int term) {
+  return term > 0 && st.query_conds.contains(7, term) ? term : 0;
+}
+
+}  // namespace
+
+void derive_query_key_range(CommonState& st) {
+  st.key_op = 0;
+  const int sets = st.query_sets.upper(1);
+  st.key_range_on = 1;
+  for (int s = 1; s <= sets && st.key_range_on == 1; ++s) {
+    for (int i = 1; i <= entries(st, s); i += 2) {
+      const int c = condition(st, st.query_terms(i, s));
+      if (c == 0) continue;
+      for (int side : {1, 5}) {
+        const int f = st.query_conds(side + 1, c);
+        if (field_operand(st, c, side) && !(st.field_attr.contains(11, f) && st.field_attr(11, f) > 0))
+          st.key_range_on = 0;
+      }
+    }
+  }
+
+  if (sets >= 2 && st.query_sets(2, 2) > 0) return;
+  const int m = entries(st, 1);
+  if (m > 1)
+    for (int i = 2; i <= m; i += 2)
+      if (st.query_terms(i, 1) == kOr) return;
+
+  int counted = 0;
+  for (int i = 1; i <= m; i += 2) {
+    const int c = condition(st, st.query_terms(i, 1));
+    if (c == 0) continue;
+    int key_side = 0;
+    for (int side : {1, 5})
+      if (key_side == 0 && field_operand(st, c, side) && st.query_conds(side + 1, c) == st.key_field) key_side = side;
+    if (key_side == 0) continue;
+    const int other = key_side == 1 ? 5 : 1;
+    if (st.query_conds(other, c) != kConstant) break;
+    const int start = st.query_conds(other + 1, c), len = std::max<int>(st.query_conds(other + 2, c), 0);
+    st.key_value = start >= 1 && static_cast<std::size_t>(start) <= st.query_values.size() + 1
+                       ? st.query_values.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(len))
+                       : std::string();
+    if (st.key_value.find('*') != std::string::npos) {
+      st.key_op = 0;
+      break;
+    }
+    int op = st.query_conds(4, c);
+    if (key_side == 5) {
+      // Read as the key field compared with the constant.
+      static constexpr int kMirror[] = {0, 1, 4, 5, 2, 3, 6};
+      if (op >= 0 && op <= 6) op = kMirror[op];
+    }
+    st.key_op = static_cast<std::int16_t>(op);
+    const bool scan = st.query_flags.contains(c) && st.query_flags(c) == 1;
+    if (scan || ++counted == 2) {
+      st.key_op = 0;
+      break;
+    }
+  }
+  if (st.key_op == 6) st.key_op = 0;
+}
+
+}  // namespace zel
