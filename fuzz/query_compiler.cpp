@@ -5,6 +5,7 @@
 
 #include "fuzz_host.h"
 #include "query/query_fixture.h"
+#include "shared/query_key_range.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const zel::CommonState view = [] {
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zel::CommonState st = view;
   const zel::CompileResult r = zel::testing::compile(st, std::string(zel::fuzz::bytes(data, size)));
   if (r.ok()) {
-    zel::derive_key_range(st);
+    zel::derive_query_key_range(st);
   } else {
     if (r.message < zel::query_error::kQuotes || r.message > zel::query_error::kOperand) __builtin_trap();
     // The view's tables start empty, and a rejection writes nothing.

@@ -3,12 +3,14 @@
 // values; a compiled query is never reported damaged. With it odd, the
 // bytes after it fill the compiled tables cell by cell (one signed byte a
 // cell: query_sets, query_terms, query_conds, query_flags) and the rest is
-// query_values: damaged tables are reported, never read out of bounds.
+// query_values: damaged tables are reported, never read out of bounds, and
+// the key range is derived from them without faults.
 #include "shared/query_eval.h"
 
 #include "fuzz_host.h"
 #include "lines.h"
 #include "query/query_fixture.h"
+#include "shared/query_key_range.h"
 
 namespace {
 
@@ -54,6 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!in.empty()) in.remove_prefix(1);
   }
   st.query_values = std::string(in);
+  st.query = "#1=A ";  // the tables stand for some query
+  zel::derive_query_key_range(st);
+  if (st.key_op < 0 || st.key_op > 5) __builtin_trap();  // a comparison code, or none
   const zel::QueryVerdict v = zel::judge_record(st, today);
   if (v.result != 0 && v.result != 1) __builtin_trap();
   return 0;
