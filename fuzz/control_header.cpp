@@ -1,5 +1,6 @@
 // The control file header reader: the input is C:STOCK.CTL. Whatever it
-// holds, the counters come out read or set to those of an empty file set.
+// holds, a header taken as read has counters that agree, and the file is
+// closed again (a damaged or empty one ends with its message).
 #include "fuzz_host.h"
 #include "shared/screen_file.h"
 #include "shared/view_lookup.h"
