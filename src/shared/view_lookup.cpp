@@ -48,7 +48,7 @@ Search ask_alternate(Host& host, const std::string& shown, const HelpTopic& help
     if (help) help(host, "0.03");
     return Search::cancelled;
   }
-  if (k.key_code == key_code::kOrdinary && (k.ch == 'A' || k.ch == 'a')) return Search::alternate;
+  if (k.key_code == key_code::kOrdinary && k.ch == 'A') return Search::alternate;
   return Search::found;
 }
 
@@ -233,7 +233,7 @@ void count_screen_fields(Host& host) {
   int count = 0;
   int widest = 0;
   ScreenField field;
-  while (count <= st.max_fields && read_screen_field(files, slot, field) == FieldRead::field) {
+  while (read_screen_field(files, slot, field) == FieldRead::field) {
     widest = std::max(widest, field.attr[3] + field.attr[4]);
     ++count;
   }

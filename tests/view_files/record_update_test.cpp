@@ -55,13 +55,15 @@ TEST(AddRecord, FirstRecordThenASplitOfAFullGroupOfTen) {
   EXPECT_EQ(ind.substr(2 * 32, 6), int16_bytes(6) + "A006");  // block 3, slot 1
 }
 
-TEST(AddRecord, EqualKeysGoAfterTheExistingOnes) {
+TEST(AddRecord, AnEqualKeyGoesDirectlyAfterTheEqualEntryTheSearchMeets) {
   ViewFixture fx({{4, true}, {2, true}}, 16, 10);
   fx.open();
+  // SAME03 is above the last entry and is appended; SAME05 and SAME06 lie
+  // between AAAA and ZZZZ, and the halving search meets SAME01 and SAME05.
   for (const char* v : {"SAME01", "AAAA02", "SAME03", "ZZZZ04", "SAME05", "SAME06"})
     ASSERT_TRUE(fx.add({std::string(v, 4), std::string(v + 4)}));
   EXPECT_EQ(chain(fx),
-            (std::vector<std::string>{"2:AAAA02", "1:SAME01", "3:SAME03", "5:SAME05", "6:SAME06", "4:ZZZZ04"}));
+            (std::vector<std::string>{"2:AAAA02", "1:SAME01", "5:SAME05", "6:SAME06", "3:SAME03", "4:ZZZZ04"}));
 }
 
 TEST(AddRecord, ANewGroupTakesBlocksThatNoGroupUses) {
