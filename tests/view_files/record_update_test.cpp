@@ -232,3 +232,29 @@ TEST(DeleteEntry, AnEmptiedGroupThatNoGroupPointsToStopsWithUpdateBug) {
 
 }  // namespace
 }  // namespace zel
+
+namespace zel {
+namespace {
+
+TEST(StoreRecord, AnAlternateScreenWritesOnlyItsVisibleWrittenFieldsAndEmptyValuesKeepTheData) {
+  // key, a written field, a field without the write mark, a hidden written one
+  ViewFixture fx({{4, true}, {3, false}, {3, false}, {2, false}}, 16, 10);
+  fx.open();
+  CommonState& st = fx.st();
+  ASSERT_TRUE(fx.add({"KEY1", "aaa", "bbb", "cc"}));
+  EXPECT_EQ(fx.file("CUST.DAT"), "KEY1aaabbbcc");
+
+  ASSERT_TRUE(fx.change(1, {"KEY1", "", "BBB", "CC"}));  // a master screen: an empty value is left out
+  EXPECT_EQ(fx.file("CUST.DAT"), "KEY1aaaBBBCC");
+
+  st.screen_kind = 1;
+  st.field_attr(6, 2) = 2;
+  st.field_attr(6, 3) = 0;
+  st.field_attr(6, 4) = 2;
+  st.field_attr(7, 4) = 3;
+  ASSERT_TRUE(fx.change(1, {"KEY1", "xxx", "yyy", "zz"}));
+  EXPECT_EQ(fx.file("CUST.DAT"), "KEY1xxxBBBCC");
+}
+
+}  // namespace
+}  // namespace zel
