@@ -203,7 +203,9 @@ KeyAnswer get_key(Host& host) {
     return KeyAnswer{0, key_code::kOrdinary};
   }
   const std::uint8_t ch = translate(st, k.ch);
-  scr.print(std::string(1, static_cast<char>(ch)));
+  // Control characters (Enter, Esc, ...) move or do nothing on the screen;
+  // they are not shown as their glyphs.
+  if (ch >= ' ') scr.print(std::string(1, static_cast<char>(ch)));
   return KeyAnswer{ch, key_code::kOrdinary};
 }
 

@@ -191,7 +191,7 @@ TEST(ScreenFile, ReadingPastTheEndOfAShortFileIsAnError) {
 TEST(WildcardRanges, LowBoundsGetBlanksAndHighBoundsTheTopCharacter) {
   const char top = '\xFE';
   struct Case {
-    std::string spec;
+    std::string stmt;
     int len;
     std::string want;
   } cases[] = {
@@ -206,9 +206,9 @@ TEST(WildcardRanges, LowBoundsGetBlanksAndHighBoundsTheTopCharacter) {
       {"1*,2*,3*", 2, "1*,2*,3*"},
   };
   for (const Case& c : cases) {
-    std::string s = c.spec;
+    std::string s = c.stmt;
     normalise_wildcard_ranges(s, c.len, top);
-    EXPECT_EQ(s, c.want) << c.spec << " / " << c.len;
+    EXPECT_EQ(s, c.want) << c.stmt << " / " << c.len;
   }
 }
 
