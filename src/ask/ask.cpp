@@ -20,8 +20,10 @@ void register_ask(Host& host) {
 void Ask::run(Host& host) {
   host_ = &host;
   st_ = &host.state();
+  // The receivers of a report get the code exactly as it came, also the
+  // -1 of a start without a task.
+  start_code_ = st_->state_code;
   const ProgramStart ps = start_program(*st_);
-  start_code_ = ps.start_code;
   // Started without a task: straight on to the next program.
   if (ps.fresh) hand_over(0);
   // The state code is consumed; inside ZELASK it is the editor's mode.

@@ -105,7 +105,7 @@ class Ask : public Program {
 
   Host* host_ = nullptr;
   CommonState* st_ = nullptr;
-  int start_code_ = 0;   // the state code ZELASK was started with
+  int start_code_ = 0;   // the state code ZELASK was started with, as it came
   int first_shown_ = 0;  // the field range the field-number display redraws
   int last_shown_ = 0;
   bool upd_again_ = false;  // a multi-record update was already asked to be confirmed

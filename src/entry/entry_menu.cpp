@@ -193,13 +193,12 @@ void EntrySession::menu_loop(bool redraw_first) {
 
 void EntrySession::leave_for_file_browser() {
   blank_title_row();
-  if (st.access_mode != "BR") {
-    // The index group in memory and the control file go to disk before
-    // the files are closed.
-    if (st.group_dirty == 1 && st.loaded_group != 0) files.write_back_group();
-    if (st.loaded_group != -1) st.loaded_group = 0;
-    if (st.ctl_dirty == 1) files.write_control_file();
-  }
+  // The index group in memory and the control file go to disk before the
+  // files are closed; whatever the rights, no group counts as loaded once
+  // slot 1 is closed, so that the next program reads its groups afresh.
+  if (st.access_mode != "BR" && st.group_dirty == 1 && st.loaded_group != 0) files.write_back_group();
+  if (st.loaded_group != -1) st.loaded_group = 0;
+  if (st.ctl_dirty == 1) files.write_control_file();
   st.state_code = 109;
   host.files().close(view_slot::kIndex);
   host.files().close(view_slot::kData);

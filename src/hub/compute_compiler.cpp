@@ -392,7 +392,8 @@ int compile_compute(Host& host, int f, ComputeRun& run) {
   scr.print("IN FIELD " + st.field_label(f));
   scr.locate(st.msg_row, st.win_col);
   scr.print(compute_message(st, f, error));
-  pause(host);
+  host.keyboard().discard();
+  host.keyboard().wait(scr);
   scr.locate(st.msg_row + 2, st.win_col);
   scr.print("EXAMPLE:   # field no. + costant   SUCH AS   #6 + 10 ");
   return error.number;

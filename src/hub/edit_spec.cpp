@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "shared/convert.h"
+#include "shared/dates.h"
 #include "shared/field_colour.h"
 #include "shared/host.h"
 #include "shared/screen_frame.h"
@@ -39,6 +40,9 @@ void list_message(Host& host, FieldExamination& exam, const std::string& text, c
     pause(host);
     scr.clear();
   }
+  // A message begins on a row of its own, also after a message 96 that
+  // left the cursor behind its text.
+  if (scr.col() != 1) scr.locate(scr.row() + 1, 1);
   scr.print(text);
   wait_key(host);
   if (example) {
@@ -161,29 +165,29 @@ bool verify_characters(const CommonState& st, int f, int a, int b, int n) {
 
 bool examine_value_list(Host& host, int f, FieldExamination& exam) {
   CommonState& st = host.state();
-  std::string& spec = st.field_stmt(f);
+  std::string& list = st.field_stmt(f);
   const int n = st.field_attr(attr::kLength, f);
   const bool numeric = numeric_field(st, f);
   if (date_format(st, f)) return true;
-  const auto value = [&](int p) { return std::string_view(spec).substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(n)); };
-  int total = static_cast<int>(spec.size());
+  const auto value = [&](int p) { return std::string_view(list).substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(n)); };
+  int total = static_cast<int>(list.size());
   if (total != n) {
     for (int p = 1;; p += n + 1) {
       if (p + n - 1 == total) break;
       if (p + n > total) {
         if (!numeric) return error_96(host, f, exam);
-        spec = spec.substr(0, static_cast<std::size_t>(p - 1)) + pad_left(std::string_view(spec).substr(static_cast<std::size_t>(p - 1)), n);
+        list = list.substr(0, static_cast<std::size_t>(p - 1)) + pad_left(std::string_view(list).substr(static_cast<std::size_t>(p - 1)), n);
         break;
       }
-      const char sep = spec[static_cast<std::size_t>(p + n - 1)];
+      const char sep = list[static_cast<std::size_t>(p + n - 1)];
       if (sep != '/' && sep != '-') return error_96(host, f, exam);
       if (p + n == total) break;
       if (sep == '-') {
         const int high = p + n + 1;
         if (numeric) {
           if (high + n - 1 > total) {
-            spec = spec.substr(0, static_cast<std::size_t>(high - 1)) + pad_left(std::string_view(spec).substr(static_cast<std::size_t>(high - 1)), n);
-            total = static_cast<int>(spec.size());
+            list = list.substr(0, static_cast<std::size_t>(high - 1)) + pad_left(std::string_view(list).substr(static_cast<std::size_t>(high - 1)), n);
+            total = static_cast<int>(list.size());
           }
           if (text_value(value(p)) > text_value(value(high))) return error_96(host, f, exam);
         } else if (high + n - 1 <= total && later(st, f, value(p), value(high))) {
@@ -192,7 +196,7 @@ bool examine_value_list(Host& host, int f, FieldExamination& exam) {
       }
     }
   }
-  if (!st.field_mask(f).empty() && !verify_characters(st, f, 1, static_cast<int>(spec.size()), n))
+  if (!st.field_mask(f).empty() && !verify_characters(st, f, 1, static_cast<int>(list.size()), n))
     return error_96(host, f, exam);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "shared/compute_eval.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -73,31 +74,29 @@ class Evaluator {
     if (f < 1 || f > st_.field_count) return false;
     if (st_.field_attr(17, f) >= 11) {
       if (ref < 0) return false;
-      const std::string& value = st_.field_value(f);
-      return date_operand(st_.field_attr(3, f) == 8 ? std::string_view(value).substr(0, 8) : value, x);
+      // A date of eight characters may stand in a field of ten.
+      std::string_view value = st_.field_value(f);
+      value = value.substr(0, std::min<std::size_t>(value.size(), static_cast<std::size_t>(st_.field_attr(3, f))));
+      while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+      return date_operand(value, x);
     }
     const double v = field_number_ ? field_number_(f) : text_value(st_.field_value(f));
     x = Term{ref < 0 ? -v : v, false};
     return true;
   }
 
-  // A date text of month, day and year; a two-digit year gets its century.
-  bool date_operand(std::string_view written, Term& x) {
-    std::string text(written);
-    if (text.size() < 10) {
-      text.resize(8, ' ');
-      const std::string century = century_of(std::string_view(text).substr(6, 2));
-      text.insert(6, century);
-    }
-    if (separator_ == 0) separator_ = text[2];
+  // A date text of month, day and year ("MM" for today); a two-digit year
+  // gets its century.
+  bool date_operand(std::string_view text, Term& x) {
     Date d = today_;
-    if (text.compare(0, 2, "MM") != 0) {
-      const std::optional<Date> read = read_date_digits(text);
+    if (text.substr(0, 2) != "MM") {
+      const std::optional<Date> read = read_date_text(text);
       if (!read) return false;
       d = *read;
       if (d.month == 0) d.day = d.month = 1;
       if (d.day == 0) d.day = 1;
     }
+    if (separator_ == 0 && text.size() > 2) separator_ = text[2];
     if (d.year < kFirstDateYear || d.year > kLastDateYear || d.month > 12) return false;
     const long day = day_number(d);
     const Date back = date_of_day(day);

@@ -49,8 +49,8 @@ int year_with_century(int two_digits) { return two_digits > 51 ? 1900 + two_digi
 
 std::string century_of(std::string_view yy) { return yy > std::string_view("51") ? "19" : "20"; }
 
-std::optional<Date> read_date_digits(std::string_view text) {
-  if (text.size() < 10) return std::nullopt;
+std::optional<Date> read_date_text(std::string_view text) {
+  if (text.size() != 8 && text.size() != 10) return std::nullopt;
   auto number = [&](std::size_t at, std::size_t len, int& out) {
     out = 0;
     for (std::size_t i = at; i < at + len; ++i) {
@@ -60,8 +60,21 @@ std::optional<Date> read_date_digits(std::string_view text) {
     return true;
   };
   Date d;
-  if (!number(0, 2, d.month) || !number(3, 2, d.day) || !number(6, 4, d.year)) return std::nullopt;
+  if (!number(0, 2, d.month) || !number(3, 2, d.day) || !number(6, text.size() - 6, d.year)) return std::nullopt;
+  if (text.size() == 8) d.year = year_with_century(d.year);
   return d;
+}
+
+bool date_is_valid(std::string_view text) {
+  const std::optional<Date> d = read_date_text(text);
+  return d && is_calendar_date(*d);
+}
+
+std::string date_order_key(std::string_view d) {
+  if (d.size() < 8) return std::string(d);
+  std::string year(d.size() >= 10 ? d.substr(6, 4) : d.substr(6, 2));
+  if (year.size() == 2) year = century_of(year) + year;
+  return year + std::string(d.substr(0, 2)) + std::string(d.substr(3, 2));
 }
 
 std::string date_text(const Date& date, char separator) {

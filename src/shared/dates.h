@@ -1,8 +1,8 @@
 #pragma once
-// Calendar arithmetic shared by compute statements, field checks and query
-// evaluation: leap years, month lengths, day numbers that are exact over
-// the years 1800 to 2200 (and far beyond), and the century of a two-digit
-// year.
+// Calendar rules shared by compute statements and field checks: leap
+// years, month lengths, day numbers that are exact over the years 1800 to
+// 2200 (and far beyond), the century of a two-digit year, and the reading
+// of date texts "MM/DD/YY" and "MM/DD/YYYY".
 
 #include <optional>
 #include <string>
@@ -40,10 +40,21 @@ int year_with_century(int two_digits);
 // is above "51", else "20" (texts compared as written).
 std::string century_of(std::string_view yy);
 
-// A date text of month, day and year "MM/DD/YYYY" (the separator is any
-// character); nullopt unless all six or eight digit places hold digits.
-// The digits are taken as they stand: the result need not be a calendar day.
-std::optional<Date> read_date_digits(std::string_view text);
+// The month, day and year of a date text "MM?DD?YY" or "MM?DD?YYYY" (the
+// separators may be any characters); a two-digit year gets its century
+// (year_with_century). nullopt unless the text is 8 or 10 characters long
+// and every digit place holds a digit. The digits are taken as they stand:
+// the result need not be a calendar day.
+std::optional<Date> read_date_text(std::string_view text);
+
+// True when a date text "MM?DD?YY" or "MM?DD?YYYY" names a calendar day.
+bool date_is_valid(std::string_view text);
+
+// A date text "MM?DD?YY" or "MM?DD?YYYY" rewritten as year, month and day
+// (the two-digit year with its century), so that dates compare in calendar
+// order as texts. The characters are taken as written: a text holding
+// placeholder letters still gives a key.
+std::string date_order_key(std::string_view text);
 
 // "MM" + sep + "DD" + sep + "YYYY".
 std::string date_text(const Date& date, char separator);

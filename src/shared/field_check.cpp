@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/convert.h"
+#include "shared/dates.h"
 #include "shared/field_colour.h"
 #include "shared/host.h"
 #include "shared/view_display.h"
@@ -60,6 +61,9 @@ struct ListMatch {
     // any valid date (checked before) matches it.
     if (date_field && std::any_of(item.begin(), item.end(), [](char c) { return c == 'M' || c == 'D' || c == 'Y'; }))
       return true;
+    // A two-digit year typed into a field of long dates names the same day.
+    if (date_field && n == 8 && item.size() == 10 && date_shaped(item) && item.find('*') == std::string_view::npos)
+      return date_order_key(value.substr(0, 8)) == date_order_key(item);
     const std::string it = upper(item);
     for (std::size_t i = 0; i < value.size(); ++i)
       if (it[i] != '*' && it[i] != value[i]) return false;
@@ -71,9 +75,11 @@ struct ListMatch {
       const double v = text_value(value), lo = text_value(low), hi = text_value(high);
       return (lo <= v && v <= hi) || std::fabs(v - lo) < st.num_tolerance || std::fabs(v - hi) < st.num_tolerance;
     }
+    // A whole date typed, with a year of two or four digits, is compared
+    // with date bounds in calendar order.
     const std::size_t len = low.size();
-    if ((len == 8 || len == 10) && static_cast<std::size_t>(n) == len && date_shaped(low)) {
-      const std::string typed = value.substr(0, len);
+    if ((len == 8 || len == 10) && (n == 8 || n == 10) && n <= static_cast<int>(len) && date_shaped(low)) {
+      const std::string typed = value.substr(0, static_cast<std::size_t>(n));
       if (!date_is_valid(typed)) return false;
       const std::string k = date_order_key(typed);
       return date_order_key(low) <= k && k <= date_order_key(high);
@@ -202,18 +208,19 @@ CheckResult check_field(Host& host, int f, std::string_view typed, const CheckIn
     if (signs > 1 || points > 1) return reject_all();
   }
 
+  // In query mode a value with "*" is taken as it stands.
+  const int m = query ? n : len;
+  const std::string value = upper(buf.substr(0, static_cast<std::size_t>(m)));
+  if (query && value.find('*') != std::string::npos) return CheckResult{n, buf, 0};
+  // A date field's date must name a day, also when the field carries a
+  // statement (an ASSIGN ON-ADD leaves the date to be typed on updates).
+  const bool date_field = st.field_attr(attr::kStmtKind, f) == stmt_kind::kDate;
+  if (date_field && !date_is_valid(typed_part())) return reject_all();
   // Only a plain field's text is a list of allowed values; a statement is not.
   const std::string& stmt = st.field_stmt(f);
-  if (!stmt.empty() && statement_keyword(stmt) == Statement::kNone) {
-    const int m = query ? n : len;
-    const std::string value = upper(buf.substr(0, static_cast<std::size_t>(m)));
-    const bool wild = value.find('*') != std::string::npos;
-    if (!(query && wild)) {
-      const bool date_field = st.field_attr(attr::kStmtKind, f) >= stmt_kind::kDate;
-      if (date_field && !date_is_valid(typed_part())) return reject_all();
-      if (!list_accepts(stmt, len, ListMatch{st, value, n, numeric, date_field})) return reject_all();
-    }
-  }
+  if (!stmt.empty() && statement_keyword(stmt) == Statement::kNone &&
+      !list_accepts(stmt, len, ListMatch{st, value, n, numeric, date_field}))
+    return reject_all();
 
   return CheckResult{n, buf, 0};
 }

@@ -132,44 +132,6 @@ void derive_statement_kinds(CommonState& st) {
     st.field_attr(attr::kStmtKind, f) = static_cast<std::int16_t>(derive_statement_kind(st, f));
 }
 
-namespace {
-
-bool digits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-int number(std::string_view s) {
-  int v = 0;
-  for (char c : s) v = v * 10 + (c - '0');
-  return v;
-}
-
-}  // namespace
-
-bool date_is_valid(std::string_view date) {
-  if (date.size() < 8) return false;
-  const std::string_view mm = date.substr(0, 2), dd = date.substr(3, 2);
-  std::string_view yy = date.substr(6, date.size() >= 10 ? 4 : 2);
-  if (!digits(mm) || !digits(dd) || !digits(yy)) return false;
-  static constexpr std::string_view kDays = "312931303130313130313031";
-  const int month = number(mm), day = number(dd), year = number(yy);
-  if (month < 1 || month > 12) return false;
-  const int days = number(kDays.substr(static_cast<std::size_t>(2 * (month - 1)), 2));
-  if (day < 1 || day > days) return false;
-  if (month == 2 && day == 29) {
-    // A two-digit year stands for 1952 .. 2051, where every fourth year is a
-    // leap year; a four-digit year follows the full calendar.
-    if (yy.size() == 4) return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return year % 4 == 0;
-  }
-  return true;
-}
-
-std::string date_order_key(std::string_view d) {
-  std::string year(d.size() >= 10 ? d.substr(6, 4) : d.substr(6, 2));
-  if (year.size() == 2) year = (year > "51" ? "19" : "20") + year;
-  return year + std::string(d.substr(0, 2)) + std::string(d.substr(3, 2));
-}
-
 int strip_leading_blanks(const CommonState& st, int f, std::string& buffer, int n) {
   if (is_numeric_class(st, first_mask_class(st, f))) return n;
   int blanks = 0;

@@ -79,17 +79,6 @@ void draw_ask_form(Host& host);
 int derive_statement_kind(const CommonState& st, int f);
 void derive_statement_kinds(CommonState& st);
 
-// True when a date "MM?DD?YY" or "MM?DD?YYYY" names a day that exists: the
-// month 01 to 12, the day within the month, 29 February only in a leap year
-// (a two-digit year is a leap year when divisible by 4). Shorter than 8
-// characters is never a date.
-bool date_is_valid(std::string_view date);
-
-// A date "MM?DD?YY" or "MM?DD?YYYY" (at least 8 characters) as a text that
-// sorts in calendar order: year, month, day; a two-digit year 52 .. 99 is
-// 19xx, 00 .. 51 is 20xx.
-std::string date_order_key(std::string_view date);
-
 // Unless field f's mask begins with a numeric class, drops the leading
 // blanks of the first n characters of `buffer`; returns the new n.
 int strip_leading_blanks(const CommonState& st, int f, std::string& buffer, int n);

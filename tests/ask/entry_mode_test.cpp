@@ -104,6 +104,9 @@ TEST_F(AskSession, PrinterNumberPrompt) {
   run(0, 0, "P{SNAP}5{SNAP}2P{SNAP}{ENTER}X");
   ASSERT_EQ(snaps.size(), 3u);
   EXPECT_EQ(row(snaps[0], 22).substr(1, 26), "ENTER PRINTER ID.(1-3) =>1");
+  // The options menu ran over the title bar; the answer repainted it.
+  EXPECT_EQ(row(snaps[0], 25).substr(1, 78), std::string(78, ' '));
+  EXPECT_EQ(snaps[0].at(25, 40).colour, (Colour{0, 7}));
   EXPECT_EQ(row(snaps[1], 22).substr(1, 26), "ENTER PRINTER ID.(1-3) =>1");
   EXPECT_EQ(row(snaps[2], 22).substr(1, 26), "ENTER PRINTER ID.(1-3) =>2");
   EXPECT_EQ(state().printer_no, 2);

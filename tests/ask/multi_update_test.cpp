@@ -61,16 +61,21 @@ TEST_F(AskSession, LeavingTheMultiUpdateMenu) {
 }
 
 // The report on the chosen records runs in the report menus, whose last
-// item leads back to the multi-record update menu.
+// item (in the options menu and in the output menu) leads back to the
+// multi-record update menu.
 TEST_F(AskSession, ReportFromTheMultiUpdateMenuComesBack) {
-  run(0, 7, "R{SNAP}B{SNAP}E");
-  ASSERT_EQ(snaps.size(), 2u);
-  EXPECT_TRUE(has(snaps[0], "B-BACK"));
-  EXPECT_FALSE(has(snaps[0], "E-END"));
-  EXPECT_TRUE(has(snaps[1], "U-UPDATE"));
-  EXPECT_EQ(state().multi_flag, 0);
-  EXPECT_EQ(landed.program, "ZELHUB");
-  EXPECT_EQ(landed.return_code, 7);
+  for (const char* keys : {"R{SNAP}B{SNAP}E", "RO{SNAP}B{SNAP}E"}) {
+    SCOPED_TRACE(keys);
+    snaps.clear();
+    run(0, 7, keys);
+    ASSERT_EQ(snaps.size(), 2u);
+    EXPECT_TRUE(has(snaps[0], "B-BACK"));
+    EXPECT_FALSE(has(snaps[0], "E-END"));
+    EXPECT_TRUE(has(snaps[1], "U-UPDATE"));
+    EXPECT_EQ(state().multi_flag, 0);
+    EXPECT_EQ(landed.program, "ZELHUB");
+    EXPECT_EQ(landed.return_code, 7);
+  }
 }
 
 TEST_F(AskSession, ReportFromTheMultiUpdateMenuGoesToZelorder) {

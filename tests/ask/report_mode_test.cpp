@@ -109,7 +109,8 @@ TEST_F(AskSession, CancelMenuTakesBackPartsOfTheSelection) {
   st.break_count = 1;
   st.sort_done = 1;
   st.field_stmt(st.max_fields + 1) = "HEAD";
-  run(0, 2, "1{ENTER}2{ENTER}C{SNAP}Q{SNAP}SKH1{ENTER}{SNAP}BE");
+  st.field_attr(17, 5) = 4;  // a total kind changed by the user
+  run(0, 2, "1{ENTER}2{ENTER}C{SNAP}Q{SNAP}SKHT1{ENTER}{SNAP}BE");
   ASSERT_EQ(snaps.size(), 3u);
   EXPECT_EQ(row(snaps[0], kStatusRow).substr(34, 6), "CANCEL");
   EXPECT_TRUE(has(snaps[0], "A-ALL FIELDS"));
@@ -122,6 +123,8 @@ TEST_F(AskSession, CancelMenuTakesBackPartsOfTheSelection) {
   EXPECT_EQ(st.break_count, 0);
   EXPECT_EQ(st.sort_done, 0);
   EXPECT_EQ(st.field_stmt(st.max_fields + 1), "");
+  EXPECT_EQ(st.field_attr(17, 5), 2);  // derived again from its COMPUTE statement
+  EXPECT_EQ(st.field_attr(17, st.max_fields + 1), 0);  // the utility kind stays
   EXPECT_EQ(st.field_selected(1), 0);
   EXPECT_EQ(st.field_selected(2), 1);
   EXPECT_EQ(landed.program, "ZELHUB");
@@ -153,6 +156,55 @@ TEST_F(AskSession, ResumeDispatch) {
     EXPECT_EQ(row(snaps[0], 10).substr(29, 4) == "MARK", c.screen_kept);
     EXPECT_EQ(has(snaps[0], "V-VIEW"), c.screen_kept);
     EXPECT_EQ(landed.ask_state, 0);
+  }
+}
+
+// Started without a task for output, ZELASK hands on by the run mode at
+// once and passes on the state code it was started with.
+TEST_F(AskSession, StartedWithoutATaskForOutputHandsOnByRunMode) {
+  const struct {
+    int return_code;
+    int run_mode;
+    const char* program;
+    int landed_return_code;
+    int landed_run_mode;
+  } cases[] = {
+      {2, 0, "ZELORDER", 2, 0},
+      {4, -1, "ZELORDER", 2, 0},  // form output goes on as run mode 0
+      {9, 1, "ZELORDER", 9, 1},
+      {2, 3, "ZELTOOLS", 2, 3},
+      {7, 5, "ZELENTRY", 7, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program + std::to_string(c.run_mode));
+    state().run_mode = static_cast<std::int16_t>(c.run_mode);
+    const Landing& l = run(-1, c.return_code, "");
+    EXPECT_EQ(l.program, c.program);
+    EXPECT_EQ(l.state_code, -1);
+    EXPECT_EQ(l.return_code, c.landed_return_code);
+    EXPECT_EQ(l.run_mode, c.landed_run_mode);
+  }
+}
+
+// A utility run set up by the caller (run mode 3) is dropped on leaving;
+// only leaving from the query prompt closes the other view's file in slot 4.
+TEST_F(AskSession, LeavingAUtilityRun) {
+  const struct {
+    const char* keys;
+    bool slot4_open;
+  } cases[] = {{"Q{F3}", false}, {"{F3}", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ASSERT_EQ(test_host().host().files().open_random(4, "C:OTHER.DAT", 10), FileError::none);
+    state().ask_state = 100;  // resumed: report mode does not start afresh
+    state().options_shown = 1;
+    state().run_mode = 3;
+    run(0, 2, c.keys);
+    EXPECT_EQ(landed.program, "ZELHUB");
+    EXPECT_EQ(landed.state_code, 103);
+    EXPECT_EQ(landed.run_mode, 0);
+    EXPECT_EQ(test_host().host().files().is_open(4), c.slot4_open);
+    test_host().host().files().close_all();
   }
 }
 

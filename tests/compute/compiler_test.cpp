@@ -203,8 +203,8 @@ TEST(ComputeCompiler, MessagesWhileAViewIsOpened) {
   EXPECT_EQ(run.messages_shown, 1);
   const std::string text = h.screen().as_text();
   EXPECT_EQ(text.find("OLD SCREEN"), std::string::npos);
-  EXPECT_EQ(h.screen().row_text(22).substr(1, 64),
-            "17-INVALID FIELD # /LENGTH/FORMAT #9, PRESS ANY KEY TO PROCEED  ");
+  // one key is awaited after the message; the pause text is not shown
+  EXPECT_EQ(h.screen().row_text(22).substr(1, 40), "17-INVALID FIELD # /LENGTH/FORMAT #9    ");
   EXPECT_EQ(h.screen().row_text(23).substr(1, 15), "IN FIELD FIELD6");
   const std::string example = "EXAMPLE:   # field no. + costant   SUCH AS   #6 + 10 ";
   EXPECT_EQ(h.screen().row_text(24).substr(1, example.size()), example);

@@ -59,17 +59,39 @@ TEST(Dates, CenturyOfTwoDigitYears) {
 }
 
 TEST(Dates, DateTexts) {
-  const std::optional<Date> d = read_date_digits("02/01/1984");
-  ASSERT_TRUE(d);
-  EXPECT_EQ(d->month, 2);
-  EXPECT_EQ(d->day, 1);
-  EXPECT_EQ(d->year, 1984);
-  EXPECT_TRUE(read_date_digits("00-00-1984"));
-  EXPECT_FALSE(read_date_digits("02/01/84"));
-  EXPECT_FALSE(read_date_digits("0A/01/1984"));
-  EXPECT_FALSE(read_date_digits("02/01/19 4"));
+  struct Case {
+    const char* text;
+    bool read;
+    Date date;
+  };
+  for (const Case& c : {Case{"02/01/1984", true, {2, 1, 1984}}, Case{"02-01-84", true, {2, 1, 1984}},
+                        Case{"01/01/51", true, {1, 1, 2051}}, Case{"01/01/52", true, {1, 1, 1952}},
+                        Case{"00-00-1984", true, {0, 0, 1984}}, Case{"0A/01/1984", false, {}},
+                        Case{"02/01/19 4", false, {}}, Case{"02/01/198", false, {}}, Case{"02/01/8", false, {}},
+                        Case{"02/01/84  ", false, {}}}) {
+    const std::optional<Date> d = read_date_text(c.text);
+    ASSERT_EQ(d.has_value(), c.read) << c.text;
+    if (d) {
+      EXPECT_TRUE(d->month == c.date.month && d->day == c.date.day && d->year == c.date.year) << c.text;
+    }
+  }
   EXPECT_EQ(date_text(Date{3, 2, 1984}, '/'), "03/02/1984");
   EXPECT_EQ(date_text(Date{12, 31, 2051}, '-'), "12-31-2051");
+  EXPECT_EQ(date_order_key("12/31/99"), "19991231");
+  EXPECT_EQ(date_order_key("01/02/51"), "20510102");
+  EXPECT_EQ(date_order_key("01-02-1951"), "19510102");
+}
+
+TEST(Dates, ValidDateTexts) {
+  struct D {
+    const char* date;
+    bool valid;
+  };
+  for (const D& d : {D{"01/31/85", true}, D{"02/28/85", true}, D{"02/29/00", true}, D{"06/31/85", false},
+                     D{"12/31/85", true}, D{"00/10/85", false}, D{"1A/10/85", false}, D{"02-29-2004", true},
+                     D{"02-29-2100", false}, D{"02/29/8", false}, D{"02/29/84", true}, D{"02/29/52", true},
+                     D{"02/29/1900", false}, D{"06/15/198", false}})
+    EXPECT_EQ(date_is_valid(d.date), d.valid) << d.date;
 }
 
 }  // namespace

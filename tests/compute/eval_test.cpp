@@ -146,6 +146,17 @@ TEST(ComputeEval, DateErrorsAreMarkedOnlyInEditorModeZero) {
   check({"COMPUTE-DATE #1+1", 7, "**/**/****", 11, true}, [](CommonState& st) { st.state_code = 2; });
 }
 
+TEST(ComputeEval, ATwoDigitYearInALongDateField) {
+  check({"COMPUTE-DATE #4+30", 7, "03/02/1984", 0, false}, [](CommonState& st) {
+    st.field_attr(3, 4) = 10;
+    st.field_value(4) = "02/01/84  ";
+  });
+  check({"COMPUTE '01/01/1952'-#4", 6, "", -36160, false}, [](CommonState& st) {
+    st.field_attr(3, 4) = 10;
+    st.field_value(4) = "01/01/51  ";  // 2051
+  });
+}
+
 TEST(ComputeEval, DateFieldsThatAreNoDays) {
   for (const char* value : {"02/30/84", "13/01/84", "        ", "02/01/8X"})
     check({"COMPUTE-DATE #4+1", 7, "**/**/****", 0, true}, [&](CommonState& st) { st.field_value(4) = value; });

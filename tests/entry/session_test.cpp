@@ -166,6 +166,29 @@ TEST_F(Session, BrowseOnlyRightsRefuseEveryChange) {
   EXPECT_EQ(fx.log(), log);
 }
 
+TEST_F(Session, ChoicesThatNeedARecordStartTheFindWhenNoneIsShown) {
+  add_five();
+  const std::string data = fx.data();
+  for (const char* choice : {"D", "U", "C", "R"}) {
+    fx.run(std::string(choice) + "BR{ENTER}{SNAP}E", 114);
+    ASSERT_EQ(fx.snaps.size(), 1u) << choice;
+    EXPECT_TRUE(shows(fx.snaps[0], "NAME: BRAVO_")) << choice << "\n" << fx.snaps[0];
+    EXPECT_FALSE(shows(fx.snaps[0], "DELETION REQUESTED")) << choice;
+    EXPECT_EQ(fx.st().record_shown, 1) << choice;
+    fx.st().record_shown = 0;
+  }
+  EXPECT_EQ(fx.data(), data);
+}
+
+TEST_F(Session, LeavingForTheFileBrowserForgetsTheLoadedGroupWhateverTheRights) {
+  add_five();
+  fx.st().access_mode = "BR";
+  const HandOverSeen h = fx.run("FEC{ENTER}B", 114);
+  EXPECT_EQ(h.program, "ZELORDER");
+  EXPECT_EQ(h.state_code, 109);
+  EXPECT_EQ(fx.st().loaded_group, 0) << "slot 1 is closed: no group may count as loaded";
+}
+
 TEST_F(Session, AnEmptyFileOffersOnlyAddingAndLeaving) {
   const HandOverSeen h = fx.run("F{SNAP} N{SNAP} B");
   ASSERT_EQ(fx.snaps.size(), 2u);

@@ -95,6 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"date range across the century", 8, kDate8, "01/01/99-12/31/01", 0, "06/15/00", true},
         Case{"date range, before it", 8, kDate8, "01/01/99-12/31/01", 0, "06/15/98", false},
         Case{"date range, no such day", 8, kDate8, "01/01/99-12/31/01", 0, "02/30/00", false},
+        Case{"a year of three digits", 10, kDate10, "MM/DD/YYYY", 0, "06/15/198_", false},
+        Case{"two-digit year in a range of long dates", 10, kDate10, "01/01/1980-12/31/1989", 0, "06/15/85__", true},
+        Case{"two-digit year outside long dates", 10, kDate10, "01/01/1980-12/31/1989", 0, "06/15/95__", false},
+        Case{"two-digit year, a long single date", 10, kDate10, "07/04/1976/12/25/2000", 0, "12/25/00__", true},
+        Case{"two-digit year, another century", 10, kDate10, "07/04/1976/12/25/2000", 0, "07/04/76__", true},
+        Case{"two-digit year, no such item", 10, kDate10, "07/04/1976/12/25/2000", 0, "07/04/77__", false},
+        Case{"a date field with an ASSIGN", 8, kDate8, "ASSIGN 'MM/DD/YY' ON-ADD ELSE SKIP", 0, "02/30/84", false},
+        Case{"a day that exists, with an ASSIGN", 8, kDate8, "ASSIGN 'MM/DD/YY' ON-ADD ELSE SKIP", 0, "02/28/84", true},
         // Query mode: "*" passes, short values pass, lists take prefixes.
         Case{"query: * passes N", 5, "(N", "", 2, "1*3__", true},
         Case{"query: * passes a list", 1, "$A", "M/F", 2, "*", true},
@@ -165,17 +173,6 @@ TEST(CheckField, LookupCheckRunsOnLookupFieldsOutsideQueryMode) {
   v.st().return_code = 2;
   EXPECT_EQ(check_field(v.host(), f, "ABD", not_found).redo, 0) << "query mode takes any key";
   EXPECT_EQ(check_field(v.host(), f, "ABD", CheckInput{3, 8}).redo, 0);
-}
-
-TEST(DateIsValid, MonthLengthsAndLeapYears) {
-  struct D {
-    const char* date;
-    bool valid;
-  };
-  for (const D& d : {D{"01/31/85", true}, D{"02/28/85", true}, D{"02/29/00", true}, D{"06/31/85", false},
-                     D{"12/31/85", true}, D{"00/10/85", false}, D{"1A/10/85", false}, D{"02-29-2004", true},
-                     D{"02-29-2100", false}, D{"02/29/8", false}})
-    EXPECT_EQ(date_is_valid(d.date), d.valid) << d.date;
 }
 
 }  // namespace

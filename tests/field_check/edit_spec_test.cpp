@@ -17,23 +17,23 @@ std::string trimmed(std::string s) {
 struct ListCase {
   int len;
   const char* mask;
-  const char* spec;
+  const char* stmt;
   bool sound;
   const char* rewritten = nullptr;  // the specification afterwards, when it changes
 };
 
-void PrintTo(const ListCase& c, std::ostream* os) { *os << c.spec; }
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.stmt; }
 
 class ValueListTable : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(ValueListTable, VerifiesAndRewrites) {
   const ListCase& c = GetParam();
   ViewFixture v;
-  const int f = v.add(3, 5, c.len, "X: ", c.mask, c.spec);
+  const int f = v.add(3, 5, c.len, "X: ", c.mask, c.stmt);
   FieldExamination exam;
-  EXPECT_EQ(examine_field(v.host(), f, exam), c.sound) << c.spec;
+  EXPECT_EQ(examine_field(v.host(), f, exam), c.sound) << c.stmt;
   EXPECT_EQ(exam.error, c.sound ? 0 : 1);
-  EXPECT_EQ(v.st().field_stmt(f), c.rewritten ? c.rewritten : c.spec);
+  EXPECT_EQ(v.st().field_stmt(f), c.rewritten ? c.rewritten : c.stmt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,6 +156,17 @@ TEST(EditSpecMessages, Message96DrawsTheFrameOnce) {
   examine_field(v.host(), b, exam);
   EXPECT_EQ(v.text(2, 3, 4), "KEEP") << "a later message leaves the screen standing";
   EXPECT_EQ(trimmed(v.text(22, 3, 76)), "96-EDIT SPECS. OF FIELD 2  ARE INCORRECT/INCOMPATIBLE WITH FORMAT");
+}
+
+TEST(EditSpecMessages, AListedMessageAfterMessage96StartsOnARowOfItsOwn) {
+  ViewFixture v;
+  FieldExamination exam;
+  examine_field(v.host(), v.add(3, 5, 1, "X: ", "", "ASSIGN XY"), exam);
+  examine_field(v.host(), v.add(4, 5, 3, "Y: ", "&A", "ABC+DEF"), exam);
+  examine_field(v.host(), v.add(5, 5, 3, "Z: ", "", "ASSIGN X ON-NEW"), exam);
+  EXPECT_EQ(trimmed(v.text(22, 3, 76)), "96-EDIT SPECS. OF FIELD 2  ARE INCORRECT/INCOMPATIBLE WITH FORMAT");
+  EXPECT_EQ(trimmed(v.screen().row_text(23)), "10-ASSIGNMENT OF FIELD # 3  IS INCORRECT");
+  EXPECT_EQ(trimmed(v.screen().row_text(24)), "EXAPMLE:  ASSIGN  abc  ON-ADD/UPDATE  ELSE  xyz/SKIP");
 }
 
 TEST(EditSpecMessages, OutsideViewOpeningTheyStandInTheMessageArea) {
