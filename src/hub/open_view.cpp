@@ -66,6 +66,8 @@ Hub::Step Hub::check_and_open() {
     return Step::reject;
   if (st.screen_kind <= 1) {
     if (st.screen_kind == 1) lengths = alternate_lengths(*host_);
+    // A record longer than a 16-bit length would wrap the positions round.
+    if (lengths.record > INT16_MAX) return must_be_corrected();
     st.dat_reclen = static_cast<std::int16_t>(lengths.record);
     st.ind_len = static_cast<float>(lengths.index);
     st.key_len = 0;

@@ -69,10 +69,14 @@ void derive_query_key_range(CommonState& st) {
       break;
     }
     int op = st.query_conds(4, c);
+    if (op < 1 || op > 6) {  // no comparison code: damaged tables give no range
+      st.key_op = 0;
+      break;
+    }
     if (key_side == 5) {
       // Read as the key field compared with the constant.
       static constexpr int kMirror[] = {0, 1, 4, 5, 2, 3, 6};
-      if (op >= 0 && op <= 6) op = kMirror[op];
+      op = kMirror[op];
     }
     st.key_op = static_cast<std::int16_t>(op);
     const bool scan = st.query_flags.contains(c) && st.query_flags(c) == 1;

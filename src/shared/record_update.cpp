@@ -206,17 +206,25 @@ bool RecordUpdate::insert_entry() {
     } else if (!(key_of(st.entry_text(count)) > key_text)) {
       cur_pos = count + 1;
     } else {
-      // Halving: entry lo is not above the key, entry hi is; the new entry
-      // goes after every entry equal to it.
-      int lo = 1, hi = count;
-      while (hi - lo > 1) {
-        const int mid = (lo + hi) / 2;
-        if (key_of(st.entry_text(mid)) > key_text)
-          hi = mid;
+      // Halving: entry lo is not above the key, entry hi is. An entry equal
+      // to the key that the search meets takes the new one directly after it.
+      int lo = 1, hi = count, pos = lo;
+      for (;;) {
+        const Text k = key_of(st.entry_text(pos));
+        if (k == key_text) {
+          cur_pos = pos + 1;
+          break;
+        }
+        if (k < key_text)
+          lo = pos;
         else
-          lo = mid;
+          hi = pos;
+        pos = (lo + hi) / 2;
+        if (pos == lo) {
+          cur_pos = pos + 1;
+          break;
+        }
       }
-      cur_pos = hi;
     }
     break;
   }

@@ -45,8 +45,10 @@ class RecordUpdate {
   // Adds the current record (field_value) as a new record.
   bool add_record();
   // Places the entry for the current key into the loaded group (splitting
-  // it when full) and stores the record. Equal keys go after the existing
-  // ones. The entry gets keep_id when set, else next_id.
+  // it when full) and stores the record. A key equal to existing ones goes
+  // directly after the equal entry the halving search meets (after all of
+  // them when they end the group). The entry gets keep_id when set, else
+  // next_id.
   bool insert_entry();
   // Stores the changed current record at cur_pos; a changed key moves the
   // entry to its new place and the record keeps its id. The caller sets

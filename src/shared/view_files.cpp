@@ -7,6 +7,7 @@
 
 #include "shared/convert.h"
 #include "shared/host.h"
+#include "shared/screen_file.h"
 #include "shared/screen_frame.h"
 
 namespace zel {
@@ -52,26 +53,12 @@ Text padded(std::string_view s, std::size_t n) {
 
 }  // namespace
 
-std::string open_name(const CommonState& state, std::string_view stored) {
-  if (stored.size() >= 2 && stored[1] == ':')
-    return std::string(stored.substr(0, 2)) + state.data_dir + std::string(stored.substr(2));
-  return state.data_dir + std::string(stored);
-}
-
-std::string message_name(std::string_view stored) {
-  if (stored.size() > 4 && stored[stored.size() - 4] == '.')
-    return std::string(stored.substr(0, stored.size() - 4));
-  return std::string(stored);
-}
-
-std::string message_drive(std::string_view stored) { return std::string(stored.substr(0, 2)); }
-
 void show_cannot_read(Host& host, std::string_view stored) {
-  show_message(host, "06-CANNOT READ " + message_name(stored) + " FROM DRIVE " + message_drive(stored));
+  show_message(host, "06-CANNOT READ " + without_extension(stored) + " FROM DRIVE " + std::string(stored.substr(0, 2)));
 }
 
 void show_cannot_store(Host& host, std::string_view stored) {
-  show_message(host, "05-CANNOT STORE " + message_name(stored) + " IN DRIVE " + message_drive(stored));
+  show_message(host, "05-CANNOT STORE " + without_extension(stored) + " IN DRIVE " + std::string(stored.substr(0, 2)));
 }
 
 IndexGeometry index_geometry(const CommonState& st) {
@@ -166,12 +153,12 @@ FileError ViewFiles::open_log() { return host_.files().open_output(view_slot::kL
 
 FileError ViewFiles::open_index() {
   const CommonState& st = host_.state();
-  return host_.files().open_random(view_slot::kIndex, open_name(st, st.ind_name), 2 * st.block_words);
+  return host_.files().open_random(view_slot::kIndex, name_in_data_dir(st, st.ind_name), 2 * st.block_words);
 }
 
 FileError ViewFiles::open_data() {
   const CommonState& st = host_.state();
-  return host_.files().open_random(view_slot::kData, open_name(st, st.dat_name), st.dat_reclen);
+  return host_.files().open_random(view_slot::kData, name_in_data_dir(st, st.dat_name), st.dat_reclen);
 }
 
 bool ViewFiles::field_index_buffer() const {
@@ -232,7 +219,7 @@ bool ViewFiles::read_group_table() {
     show_cannot_read(host_, st.ctl_name);
     return false;
   };
-  if (files.open_input(view_slot::kControl, open_name(st, st.ctl_name)) != FileError::none) return fail();
+  if (files.open_input(view_slot::kControl, name_in_data_dir(st, st.ctl_name)) != FileError::none) return fail();
   if (!files.eof(view_slot::kControl)) {
     std::string line;
     // The six header numbers (taken by the header reader) are passed over.
@@ -274,7 +261,7 @@ bool ViewFiles::write_control_file() {
     st.group_count = 0;
     st.record_count = 0;
   }
-  const std::string target = open_name(st, st.ctl_name);
+  const std::string target = name_in_data_dir(st, st.ctl_name);
   const std::string fresh = target + "$";
   auto fail = [&] {
     files.close(view_slot::kControl);

@@ -33,16 +33,10 @@ constexpr int kControl = 4;  // also another view's data file
 constexpr int kSecondary = 5;
 }  // namespace view_slot
 
-// The name a view's file is opened by: the drive of the stored name ("B:"),
-// then data_dir, then the rest of the stored name.
-std::string open_name(const CommonState& state, std::string_view stored);
-// A stored name as messages show it: without its extension ("B:CUST").
-std::string message_name(std::string_view stored);
-// The drive of a stored name as messages show it ("B:").
-std::string message_drive(std::string_view stored);
-
 // "06-CANNOT READ B:CUST FROM DRIVE B:" and "05-CANNOT STORE B:CUST IN
-// DRIVE B:", each in the message area followed by the pause.
+// DRIVE B:" for a stored name ("B:CUST.CTL"), each in the message area
+// followed by the pause. The files themselves are opened by
+// name_in_data_dir (screen_file.h).
 void show_cannot_read(Host& host, std::string_view stored);
 void show_cannot_store(Host& host, std::string_view stored);
 
@@ -100,7 +94,7 @@ class ViewFiles {
   Host& host() { return host_; }
 
   // Slot 2: the log, created afresh. Slot 1: the index file. Slot 3: the
-  // data file. Each is opened by open_name (the log by log_name itself).
+  // data file. Each is opened by name_in_data_dir (the log by log_name itself).
   FileError open_log();
   FileError open_index();
   FileError open_data();

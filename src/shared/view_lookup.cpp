@@ -48,7 +48,7 @@ Search ask_alternate(Host& host, const std::string& shown, const HelpTopic& help
     if (help) help(host, "0.03");
     return Search::cancelled;
   }
-  if (k.key_code == key_code::kOrdinary && (k.ch == 'A' || k.ch == 'a')) return Search::alternate;
+  if (k.key_code == key_code::kOrdinary && k.ch == 'A') return Search::alternate;
   return Search::found;
 }
 
@@ -233,7 +233,7 @@ void count_screen_fields(Host& host) {
   int count = 0;
   int widest = 0;
   ScreenField field;
-  while (count <= st.max_fields && read_screen_field(files, slot, field) == FieldRead::field) {
+  while (read_screen_field(files, slot, field) == FieldRead::field) {
     widest = std::max(widest, field.attr[3] + field.attr[4]);
     ++count;
   }
@@ -268,27 +268,27 @@ bool read_screen_fields(Host& host) {
   return error;
 }
 
-void normalise_wildcard_ranges(std::string& spec, int len, char high) {
-  if (spec.empty() || len <= 0) return;
+void normalise_wildcard_ranges(std::string& list, int len, char high) {
+  if (list.empty() || len <= 0) return;
   const auto n = static_cast<std::size_t>(len);
   // k is the 0-based start of the value being looked at.
   std::size_t k = 0;
-  while (k + n < spec.size()) {
-    if (spec[k + n] != '-') {
+  while (k + n < list.size()) {
+    if (list[k + n] != '-') {
       k += n + 1;
       continue;
     }
-    std::replace(spec.begin() + static_cast<std::ptrdiff_t>(k), spec.begin() + static_cast<std::ptrdiff_t>(k + n), '*', ' ');
+    std::replace(list.begin() + static_cast<std::ptrdiff_t>(k), list.begin() + static_cast<std::ptrdiff_t>(k + n), '*', ' ');
     const std::size_t hi = k + n + 1;
-    if (hi + n > spec.size()) return;
-    std::replace(spec.begin() + static_cast<std::ptrdiff_t>(hi), spec.begin() + static_cast<std::ptrdiff_t>(hi + n), '*', high);
+    if (hi + n > list.size()) return;
+    std::replace(list.begin() + static_cast<std::ptrdiff_t>(hi), list.begin() + static_cast<std::ptrdiff_t>(hi + n), '*', high);
     k = hi + n + 1;
   }
 }
 
-bool holds_statement(std::string_view spec) {
+bool holds_statement(std::string_view list) {
   for (std::string_view word : {"ASSIGN ", "TALLY ", "COMPUTE ", "COMPUTE-DATE ", "LOOKUP "})
-    if (spec.find(word) != std::string_view::npos) return true;
+    if (list.find(word) != std::string_view::npos) return true;
   return false;
 }
 

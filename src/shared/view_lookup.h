@@ -67,10 +67,10 @@ bool read_screen_fields(Host& host);
 // in "LOW-HIGH" a "*" of the low bound becomes a blank and one of the high
 // bound the character `high`. Values are `len` characters, separated by one
 // character.
-void normalise_wildcard_ranges(std::string& spec, int len, char high);
+void normalise_wildcard_ranges(std::string& list, int len, char high);
 
 // True when an edit specification holds a statement (ASSIGN, COMPUTE,
 // COMPUTE-DATE, TALLY, LOOKUP) rather than a list of values.
-bool holds_statement(std::string_view spec);
+bool holds_statement(std::string_view list);
 
 }  // namespace zel

@@ -135,3 +135,27 @@ TEST_F(HubSession, HelpAndNotePadFromThePrompts) {
 
 }  // namespace
 }  // namespace zel
+
+namespace zel {
+namespace {
+
+// Without the layout check, a screen whose fields add up past a 16-bit
+// record length is still refused: its record positions would wrap round.
+TEST_F(HubSession, ARecordTooLongForItsPositionsIsRejected) {
+  const fs::path cfg = home() / "zel.cfg";
+  std::string text = file_bytes(cfg);
+  const auto at = text.find("cfg_hub_switch = ");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, text.find('\n', at) - at, "cfg_hub_switch = 0");
+  std::ofstream(cfg, std::ios::binary | std::ios::trunc) << text;
+  std::ofstream(home() / "B" / "CUST.SCR", std::ios::binary | std::ios::trunc)
+      << "3,4,5,1,2,2,0,0,0,1,0,0,0,0,0,0,\"A: \"\r\n\"\",\"\",\"\"\r\n"  // the key, as the control file has it
+         "4,4,30000,1,0,0,0,0,0,0,0,0,0,0,0,0,\"B: \"\r\n\"\",\"\",\"\"\r\n"
+         "5,4,30000,1,0,0,0,0,0,0,0,0,0,0,0,0,\"C: \"\r\n\"\",\"\",\"\"\r\n"
+         "6,4,10000,1,0,0,0,0,0,0,0,0,0,0,0,0,\"D: \"\r\n\"\",\"\",\"\"\r\n";  // 70005 wraps to 4469
+  EXPECT_EQ(run("demo{ENTER}1cust{ENTER}{SNAP} {F1}8"), 0);
+  EXPECT_TRUE(shows(screens()[0], "97-SCREEN B:CUST MUST BE CORRECTED")) << screens()[0];
+}
+
+}  // namespace
+}  // namespace zel

@@ -235,5 +235,18 @@ TEST_F(QueryCompiler, KeyRangeFromTheQuery) {
   }
 }
 
+TEST_F(QueryCompiler, ADamagedComparisonGivesNoKeyRange) {
+  // Tables read back from a damaged selection file: the comparison of the
+  // key condition is no comparison code.
+  for (int op : {0, 7, 99, -3}) {
+    SCOPED_TRACE(op);
+    ASSERT_TRUE(compile(st, "#1=SMITH").ok());
+    st.query_conds(4, 1) = static_cast<std::int16_t>(op);
+    st.key_op = 9;
+    derive_query_key_range(st);
+    EXPECT_EQ(st.key_op, 0);
+  }
+}
+
 }  // namespace
 }  // namespace zel

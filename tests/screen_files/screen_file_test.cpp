@@ -153,7 +153,8 @@ TEST(ScreenFile, CountsFieldsOfShortEmptyOverlongAndDamagedFiles) {
       {"blank lines only", "\r\n\r\n", 40, 0, 0},
       {"labels only", screen_text({field(2, 2, 0, ""), field(3, 2, 0, "")}), 40, 2, 0},
       {"as many as allowed", two, 2, 2, 11},
-      {"more than allowed", two, 1, 0, 0},
+      // Every field is still measured, the widest last.
+      {"more than allowed", two + screen_text({field(5, 2, 20, "CCC:")}), 1, 0, 24},
       {"no line end at the end", two.substr(0, two.size() - 2), 40, 2, 11},
       {"ends inside the second field", two.substr(0, two.size() - 12), 40, 1, 7},
       {"a text where a number belongs", screen_text({field(3, 2, 5, "A:")}) + "4,X,8\r\n", 40, 1, 7},
@@ -165,9 +166,7 @@ TEST(ScreenFile, CountsFieldsOfShortEmptyOverlongAndDamagedFiles) {
     h.t.state().max_fields = static_cast<std::int16_t>(c.max_fields);
     count_screen_fields(h.t.host());
     EXPECT_EQ(h.t.state().field_count, c.count) << c.what;
-    if (c.count > 0) {
-      EXPECT_EQ(h.t.state().view_total, c.total) << c.what;
-    }
+    EXPECT_EQ(h.t.state().view_total, c.total) << c.what;
   }
 }
 

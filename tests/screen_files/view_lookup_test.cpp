@@ -95,6 +95,18 @@ TEST(FindView, MastersAlternatesAndMissingEntries) {
   }
 }
 
+TEST(FindView, OnlyTheLetterAAsTypedAndTranslatedTakesTheAlternate) {
+  // Without translation tables a lower-case "a" stays what it is: any other
+  // key, so the master is used.
+  Lookup l("PRICE", "a");
+  l.t.state().xlat_from.clear();
+  l.t.state().xlat_to.clear();
+  FoundView v = find_view(l.t.host());
+  EXPECT_EQ(v.record, 5);
+  EXPECT_EQ(l.t.state().screen_kind, 0);
+  EXPECT_EQ(l.t.state().dat_name, "C:PRICE.DAT");
+}
+
 TEST(FindView, TheAlternateTakesItsDataFilesFromTheDataDrive) {
   Lookup l("STKALT");
   l.t.state().data_drive = "B";

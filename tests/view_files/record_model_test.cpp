@@ -81,8 +81,14 @@ class Model {
   void change() {
     const int id = pick();
     Record r = recs_[static_cast<std::size_t>(id - 1)];
-    switch (rng_() % 4) {
+    switch (rng_() % 5) {
       case 0: r[0] = random_value(0); break;  // the key
+      case 4:  // the key to the lowest or the highest one: the first or the last group
+        if (c_.key_prefix.empty()) {
+          const char edge = rng_() % 2 ? c_.key_alphabet.front() : c_.key_alphabet.back();
+          r[0] = std::string(static_cast<std::size_t>(c_.fields[0].len), edge);
+        }
+        break;
       case 1:                                   // every field
         r = random_record();
         break;
@@ -104,7 +110,9 @@ class Model {
   }
 
   void remove() {
-    const int id = pick();
+    // The lowest and the highest id as often as all others together.
+    const unsigned edge = rng_() % 4;
+    const int id = edge == 0 ? 1 : edge == 1 ? size() : pick();
     const int top = size();
     log_.push_back(line("DE", id, recs_[static_cast<std::size_t>(id - 1)]));
     if (id != top) {
@@ -296,7 +304,12 @@ INSTANTIATE_TEST_SUITE_P(
         // cannot place them.
         Config{"LongKeys", {{11, true}, {2, false}, {3, true}}, 16, 4, 23, 1500, 40, "ABC", "IJ"},
         // Blocks with room left after their last slot; capacity 10.
-        Config{"WideBlocks", {{3, true}, {4, true}, {2, false}}, 19, 10, 37, 1500, 90, "ABCDEFGH", ""}),
+        Config{"WideBlocks", {{3, true}, {4, true}, {2, false}}, 19, 10, 37, 1500, 90, "ABCDEFGH", ""},
+        // Groups of two, one entry a block: every split leaves groups of one,
+        // and equal keys lie across group boundaries.
+        Config{"CapacityTwo", {{3, true}, {2, false}}, 3, 2, 41, 1500, 30, "AB", ""},
+        // Every key equal: placing and renumbering rely on ids alone.
+        Config{"AllKeysEqual", {{2, true}, {3, true}, {1, false}}, 5, 3, 53, 1000, 25, "K", ""}),
     [](const ::testing::TestParamInfo<Config>& info) { return std::string(info.param.name); });
 
 }  // namespace

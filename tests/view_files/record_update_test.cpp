@@ -55,13 +55,15 @@ TEST(AddRecord, FirstRecordThenASplitOfAFullGroupOfTen) {
   EXPECT_EQ(ind.substr(2 * 32, 6), int16_bytes(6) + "A006");  // block 3, slot 1
 }
 
-TEST(AddRecord, EqualKeysGoAfterTheExistingOnes) {
+TEST(AddRecord, AnEqualKeyGoesDirectlyAfterTheEqualEntryTheSearchMeets) {
   ViewFixture fx({{4, true}, {2, true}}, 16, 10);
   fx.open();
+  // SAME03 is above the last entry and is appended; SAME05 and SAME06 lie
+  // between AAAA and ZZZZ, and the halving search meets SAME01 and SAME05.
   for (const char* v : {"SAME01", "AAAA02", "SAME03", "ZZZZ04", "SAME05", "SAME06"})
     ASSERT_TRUE(fx.add({std::string(v, 4), std::string(v + 4)}));
   EXPECT_EQ(chain(fx),
-            (std::vector<std::string>{"2:AAAA02", "1:SAME01", "3:SAME03", "5:SAME05", "6:SAME06", "4:ZZZZ04"}));
+            (std::vector<std::string>{"2:AAAA02", "1:SAME01", "5:SAME05", "6:SAME06", "3:SAME03", "4:ZZZZ04"}));
 }
 
 TEST(AddRecord, ANewGroupTakesBlocksThatNoGroupUses) {
@@ -226,6 +228,32 @@ TEST(DeleteEntry, AnEmptiedGroupThatNoGroupPointsToStopsWithUpdateBug) {
   EXPECT_FALSE(fx.update->delete_entry());
   EXPECT_EQ(fx.message(), "47-UPDATE BUG" + kPause);
   EXPECT_EQ(st.group_count, 2);
+}
+
+}  // namespace
+}  // namespace zel
+
+namespace zel {
+namespace {
+
+TEST(StoreRecord, AnAlternateScreenWritesOnlyItsVisibleWrittenFieldsAndEmptyValuesKeepTheData) {
+  // key, a written field, a field without the write mark, a hidden written one
+  ViewFixture fx({{4, true}, {3, false}, {3, false}, {2, false}}, 16, 10);
+  fx.open();
+  CommonState& st = fx.st();
+  ASSERT_TRUE(fx.add({"KEY1", "aaa", "bbb", "cc"}));
+  EXPECT_EQ(fx.file("CUST.DAT"), "KEY1aaabbbcc");
+
+  ASSERT_TRUE(fx.change(1, {"KEY1", "", "BBB", "CC"}));  // a master screen: an empty value is left out
+  EXPECT_EQ(fx.file("CUST.DAT"), "KEY1aaaBBBCC");
+
+  st.screen_kind = 1;
+  st.field_attr(6, 2) = 2;
+  st.field_attr(6, 3) = 0;
+  st.field_attr(6, 4) = 2;
+  st.field_attr(7, 4) = 3;
+  ASSERT_TRUE(fx.change(1, {"KEY1", "xxx", "yyy", "zz"}));
+  EXPECT_EQ(fx.file("CUST.DAT"), "KEY1xxxBBBCC");
 }
 
 }  // namespace

@@ -42,9 +42,6 @@ TEST(IndexGeometry, FollowsFromEntryLengthBlockWordsAndCapacity) {
 TEST(ViewFileNames, DataDirGoesAfterTheDriveAndMessagesDropTheExtension) {
   ViewFixture fx({{4, true}}, 8, 4, "x");
   fx.st().data_dir = "ZEL";
-  EXPECT_EQ(open_name(fx.st(), "B:CUST.DAT"), "B:ZELCUST.DAT");
-  EXPECT_EQ(message_name("B:CUST.CTL"), "B:CUST");
-  EXPECT_EQ(message_drive("B:CUST.CTL"), "B:");
   fx.start_program();
   ASSERT_EQ(fx.files->open_data(), FileError::none);
   EXPECT_TRUE(std::filesystem::exists(fx.path("ZELCUST.DAT")));
