@@ -42,13 +42,13 @@ const char* const kCodes[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", 
                               "Y", "N", "M", "H", "W", "a", "f", "n", "y", " "};
 const char* const kQueries[] = {"#1>10100", "#10=A", "#5=S* AND #10<>C", "#8>3000 OR #6=TX", "#1=",
                                 "( #2=ABC  OR  #3<>#4 ) AND #6<200", "#99=1", "#1>=10100 AND #1<10150",
-                                "#7=O", "((", "#", "#3=#3"};
+                                "#7=O", "((", "#", "#3=#3", "#1>0", "#1<10150"};
 const char* const kCustomers[] = {"10101", "10102", "10106", "10150", "10204", "10300", "00001", "99999"};
 const char* const kOrders[] = {"500101", "500104", "500158", "600001", "999999"};
 
 std::string text(Dice& d, int max_len) {
   static const std::string chars =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,-/*#=<>()_$&'\"+:;?!@%";
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,-/*#=<>()_$&'\"+:;?!@%!*";
   std::string out;
   for (int i = 1 + d.below(max_len); i > 0; --i) {
     const char c = chars[static_cast<std::size_t>(d.below(static_cast<int>(chars.size())))];
@@ -130,7 +130,8 @@ std::vector<std::string> key_walk(std::uint64_t seed, int steps) {
   const std::string access = d.chance(80) ? "demo{ENTER}" : "view{ENTER}";
   const char* const good[] = {"CUST", "ORDERS", "CUST", "ORDERS", "CUSTALT"};
   const std::string view = d.chance(85) ? d.pick(good) : d.pick(kViews);
-  if (start < 60) out.push_back(access + "1" + view + "{ENTER}1");
+  if (start < 55) out.push_back(access + "1" + view + "{ENTER}1");
+  else if (start < 65) out.push_back(access + "1" + view + "{ENTER}2");  // the multi-record update
   else if (start < 75) out.push_back(access + "1" + view + "{ENTER}");
   else if (start < 90) out.push_back(access);
   for (int i = 0; i < steps; ++i) out.push_back(piece(d));

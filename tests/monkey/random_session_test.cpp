@@ -53,7 +53,7 @@ TEST(RandomSessions, EndCleanlyAndLeaveConsistentFiles) {
     EXPECT_EQ(run.fault(), "") << "status " << run.status;
     return;
   }
-  const long sessions = env_number("ZEL_MONKEY_SESSIONS", 60);
+  const long sessions = env_number("ZEL_MONKEY_SESSIONS", 80);
   const long first = env_number("ZEL_MONKEY_SEED", 1);
   const int steps = static_cast<int>(env_number("ZEL_MONKEY_STEPS", 40));
   TempHome dir;
