@@ -16,6 +16,7 @@
 #include "platform/key_script.h"
 #include "platform/terminal.h"
 #include "shared/host.h"
+#include "shared/view_files.h"
 
 namespace fs = std::filesystem;
 
@@ -124,8 +125,12 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     status = host.run("ZELTOP");
-  } catch (const zel::KeysExhausted&) {
-    status = kKeysUsedUp;
+  } catch (const zel::KeysEnded& e) {
+    const bool script = dynamic_cast<const zel::KeysExhausted*>(&e) != nullptr;
+    machine.keyboard.reset();  // gives the terminal back
+    zel::keep_open_view(host);
+    if (!script) std::cerr << "zel: " << e.what() << "\n";
+    status = script ? kKeysUsedUp : kFatal;
   } catch (const std::exception& e) {
     machine.keyboard.reset();  // gives the terminal back before the message
     std::cerr << "zel: " << e.what() << "\n";

@@ -51,9 +51,18 @@ constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kTab = 9;
 constexpr std::uint8_t kEsc = 27;
 
-// Raised by a key script that is used up while zel waits for a key.
-struct KeysExhausted : std::runtime_error {
-  KeysExhausted() : std::runtime_error("the key script is used up") {}
+// Raised when no key can come any more while zel waits for one: the
+// programs are between two operations, so what they hold is consistent.
+struct KeysEnded : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+// A key script that is used up.
+struct KeysExhausted : KeysEnded {
+  KeysExhausted() : KeysEnded("the key script is used up") {}
+};
+// A terminal that was hung up or closed.
+struct TerminalClosed : KeysEnded {
+  TerminalClosed() : KeysEnded("the terminal was closed") {}
 };
 
 class Keyboard {

@@ -1,5 +1,7 @@
 #include "platform/terminal.h"
 
+#include <csignal>
+
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -95,6 +97,22 @@ bool input_gone() {
   pollfd p{STDIN_FILENO, POLLIN, 0};
   if (::poll(&p, 1, 0) < 0) return false;
   return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// Set when the terminal hangs up (its window is closed) or zel is asked to
+// end (SIGTERM): the next wait for a key ends zel as a closed terminal does,
+// between two operations, so that the open view can be written back.
+volatile std::sig_atomic_t g_end_asked = 0;
+
+void ask_to_end(int) { g_end_asked = 1; }
+
+void catch_end_signals() {
+  struct sigaction sa {};
+  sa.sa_handler = ask_to_end;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no restart: a waiting read returns at once
+  sigaction(SIGHUP, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
 }
 
 // The terminal that is open, so that it is given back however zel ends.
@@ -321,6 +339,7 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
     for (int ch = 0; ch < 256; ++ch) st.acs[static_cast<std::size_t>(ch)] = acs_letter(static_cast<std::uint8_t>(ch));
   }
   st.define_alt_function_keys();
+  catch_end_signals();
   return t;
 }
 
@@ -331,8 +350,9 @@ Key Terminal::wait(const Screen& screen) {
     if (auto k = st.decoder.next()) return *k;
     auto left = st.decoder.wait_ms(now_ms());
     wtimeout(stdscr, left ? static_cast<int>(*left) : -1);
+    if (g_end_asked) throw TerminalClosed();
     if (st.read_input()) continue;
-    if (!left && input_gone()) throw std::runtime_error("the terminal was closed");
+    if (g_end_asked || (!left && input_gone())) throw TerminalClosed();
     st.decoder.tick(now_ms());
   }
 }

@@ -1,5 +1,7 @@
 #include "shared/view_files.h"
 
+#include "platform/key_script.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -511,6 +513,23 @@ bool ViewFiles::ensure_sound() {
   if (sound() || verify() == TableFault::none) return true;
   show_cannot_read(host_, host_.state().ctl_name);
   return false;
+}
+
+void keep_open_view(Host& host) {
+  CommonState& st = host.state();
+  if (!host.files().is_open(view_slot::kIndex) || st.ctl_dirty == 2) return;
+  // Messages of a failed write must not wait for a key that cannot come.
+  Machine& machine = host.machine();
+  machine.keyboard = std::make_unique<KeyScript>(std::vector<ScriptItem>{}, nullptr);
+  try {
+    ViewFiles files(host);
+    if (!files.sound()) return;
+    if (st.group_dirty == 1 && st.next_id != 1 && files.write_back_group() && st.ctl_dirty == 1)
+      files.write_control_file();
+    else if (st.group_dirty != 1 && st.ctl_dirty == 1)
+      files.write_control_file();
+  } catch (const KeysEnded&) {
+  }
 }
 
 }  // namespace zel

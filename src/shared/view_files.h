@@ -82,6 +82,12 @@ struct SecondaryEntries {
   std::vector<Text> text;
 };
 
+// When zel ends while it waits for a key with a view open (a used-up key
+// script, a lost terminal), writes back the index group held in memory and
+// the counters, so that no record stored in this session loses its entry.
+// Nothing is shown; a failure leaves the files as they are.
+void keep_open_view(Host& host);
+
 // The file routines of one program over the common state. Its own work
 // values (the geometry, the secondary arrays, what the loaded group's
 // blocks hold on disk) start afresh with each program, like every program

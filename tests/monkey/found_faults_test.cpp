@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "key_walk.h"
+#include "view_check.h"
 #include "temp_home.h"
 #include "zel_run.h"
 
@@ -32,6 +33,25 @@ TEST(FoundFaults, EndCleanlyWithConsistentFiles) {
     EXPECT_EQ(run.status, 0) << f.what;
     EXPECT_EQ(run.fault(), "") << f.what;
   }
+}
+
+}  // namespace
+}  // namespace zel
+
+namespace zel {
+namespace {
+
+// A key script used up while data entry waits for a key ends zel with
+// status 3; what data entry holds in memory (the changed index group, the
+// counters) is written back first, so the file set stays consistent and
+// the changed record is found under its new key.
+TEST(FoundFaults, AScriptUsedUpInDataEntryLeavesConsistentFiles) {
+  TempHome dir;
+  const ZelRun run = run_zel(dir.path(), "demo{ENTER}1CUST{ENTER}1F10106U10105{ENTER}{ENTER}{ENTER}{ENTER}"
+                                         "{ENTER}{ENTER}{ENTER}{ENTER}A10002{ENTER}NEW CUSTOMER{ENTER}{F1}");
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(view_problems(dir.path() / "home", "CUST"), std::vector<std::string>{});
 }
 
 }  // namespace

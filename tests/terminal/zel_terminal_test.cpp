@@ -81,3 +81,51 @@ TEST_F(ZelInTerminal, FrameAndFunctionKeysWithTheirEscFallbacks) {
 
 }  // namespace
 }  // namespace zel
+
+namespace zel {
+namespace {
+
+std::string file_text(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Closing the terminal window in the middle of data entry (the terminal
+// hangs up) ends zel between two keys, and what data entry held in memory
+// is written back: the changed key is in the index, as in the data file.
+TEST_F(ZelInTerminal, ClosingTheTerminalInDataEntryKeepsTheIndexInStep) {
+  const auto ind = home_.path() / "home" / "B" / "CUST.IND";
+  ASSERT_NE(file_text(ind).find("10106"), std::string::npos);
+  {
+    Pane pane(home_, 80, 25, command());
+    ASSERT_TRUE(has(pane.wait_for("ENTER ACCESS NAME =>"), "ENTER ACCESS NAME =>"));
+    pane.literal("demo");
+    pane.keys("Enter");
+    ASSERT_TRUE(has(pane.wait_for("8. END"), "8. END"));
+    pane.literal("1");
+    ASSERT_TRUE(has(pane.wait_for("ENTER SCREEN NAME =>"), "ENTER SCREEN NAME =>"));
+    pane.literal("cust");
+    pane.keys("Enter");
+    ASSERT_TRUE(has(pane.wait_for("RECORD ENTRY & UPDATE"), "RECORD ENTRY & UPDATE"));
+    pane.literal("1");
+    ASSERT_TRUE(has(pane.wait_for("F-FIND"), "F-FIND"));
+    pane.literal("F");
+    pane.literal("10106");
+    ASSERT_TRUE(has(pane.wait_for("10106"), "10106"));
+    pane.literal("U");
+    pane.literal("10105");
+    for (int i = 0; i < 8; ++i) pane.keys("Enter");
+    std::string t = pane.wait_for([](const std::string& s) { return has(s, "10105") && has(s, "F-FIND"); });
+    ASSERT_TRUE(has(t, "10105")) << t;
+  }  // the pane is killed: the terminal hangs up
+  std::string index;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    index = file_text(ind);
+  } while (index.find("10105") == std::string::npos && std::chrono::steady_clock::now() < deadline);
+  EXPECT_NE(index.find("10105"), std::string::npos);
+  EXPECT_EQ(index.find("10106"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zel
