@@ -4,7 +4,7 @@
 #include "hub/hub.h"
 #include "hub/alternate_binding.h"
 #include "hub/compute_compiler.h"
-#include "hub/edit_spec.h"
+#include "hub/field_examination.h"
 #include "hub/layout_check.h"
 #include "hub/lookup_table.h"
 #include "shared/convert.h"

@@ -7,7 +7,7 @@
 #include "entry/assigned_value.h"
 #include "entry_fixture.h"
 #include "hub/compute_compiler.h"
-#include "hub/edit_spec.h"
+#include "hub/field_examination.h"
 
 namespace zel {
 namespace {

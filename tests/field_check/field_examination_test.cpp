@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hub/edit_spec.h"
+#include "hub/field_examination.h"
 #include "hub/layout_check.h"
 #include "view_fixture.h"
 
@@ -19,7 +19,7 @@ struct ListCase {
   const char* mask;
   const char* stmt;
   bool sound;
-  const char* rewritten = nullptr;  // the specification afterwards, when it changes
+  const char* rewritten = nullptr;  // the value list afterwards, when it changes
 };
 
 void PrintTo(const ListCase& c, std::ostream* os) { *os << c.stmt; }

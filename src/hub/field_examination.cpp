@@ -1,4 +1,4 @@
-#include "hub/edit_spec.h"
+#include "hub/field_examination.h"
 
 #include <string>
 #include <string_view>
