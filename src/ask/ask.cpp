@@ -108,6 +108,27 @@ Ask::Next Ask::after_dialog(int key, Go back) {
   return {back};
 }
 
+Ask::Next Ask::shared_option(int position, Go back) {
+  switch (position) {
+    case 6: {
+      const int key = load_table(*host_);
+      highlight_selected();
+      status_line();
+      return after_dialog(key, back);
+    }
+    case 7:
+      return after_dialog(save_table(*host_), back);
+    case 8:
+      return after_dialog(delete_table(*host_), back);
+    case 9:
+      printer_prompt();
+      return {back};
+    default:  // 10: the file browser of ZELORDER
+      st_->state_code = 109;
+      start("ZELORDER");
+  }
+}
+
 // Leaving with F2 or F3 (also items 76 and 78 and an empty output menu).
 Ask::Next Ask::leave(int key, bool from_prompt) {
   CommonState& st = *st_;

@@ -60,6 +60,9 @@ class Ask : public Program {
   bool report_mode() const;
   // F2 or F3 from a sub-dialog leaves ZELASK; any other ending goes `back`.
   Next after_dialog(int key, Go back);
+  // Positions 6 to 10 of both options menus: the selection tables, the
+  // printer number and the file browser; `back` is the menu to return to.
+  Next shared_option(int position, Go back);
 
   // menu_answer.cpp: showing a menu and the keys every menu shares.
   Answer menu(std::initializer_list<int> items, int header, std::string_view topic,

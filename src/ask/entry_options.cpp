@@ -38,22 +38,12 @@ Ask::Next Ask::entry_options() {
       return after_dialog(layout_menu(*host_), Go::kEntryOptions);
     case 5:
       return after_dialog(totals_menu(*host_), Go::kEntryOptions);
-    case 6: {
-      const int key = load_table(*host_);
-      highlight_selected();
-      status_line();
-      return after_dialog(key, Go::kEntryOptions);
-    }
+    case 6:
     case 7:
-      return after_dialog(save_table(*host_), Go::kEntryOptions);
     case 8:
-      return after_dialog(delete_table(*host_), Go::kEntryOptions);
     case 9:
-      printer_prompt();
-      return {Go::kEntryOptions};
     case 10:
-      st.state_code = 109;
-      start("ZELORDER");
+      return shared_option(a.position, Go::kEntryOptions);
     case 11:
       return after_dialog(show_selections(*host_), Go::kEntryStart);
     case 12:

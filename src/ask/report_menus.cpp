@@ -147,22 +147,12 @@ Ask::Next Ask::report_options() {
     case 5:
       cancel_menu();
       return {Go::kReportOptions};
-    case 6: {
-      const int key = load_table(*host_);
-      highlight_selected();
-      status_line();
-      return after_dialog(key, Go::kReportOptions);
-    }
+    case 6:
     case 7:
-      return after_dialog(save_table(*host_), Go::kReportOptions);
     case 8:
-      return after_dialog(delete_table(*host_), Go::kReportOptions);
     case 9:
-      printer_prompt();
-      return {Go::kReportOptions};
     case 10:
-      st.state_code = 109;
-      start("ZELORDER");
+      return shared_option(a.position, Go::kReportOptions);
     case 11: {
       const int key = show_selections(*host_);
       redraw_view();
