@@ -120,10 +120,123 @@ std::string piece(Dice& d) {
          "{ENTER}" + digits(d, 4) + "{ENTER}" + (d.chance(80) ? "O" : "Z");
 }
 
+
+// The codes of the query and selection menus: options, cancel, output,
+// report type, multi-record update, sort order, layout, totals and the
+// selection display, with a few that none of them offers.
+const char* const kAskCodes[] = {"S", "Q", "C", "L", "T", "G", "K", "D", "P", "B", "V", "R", "O", "X", "F",
+                                 "W", "M", "U", "E", "A", "N", "H", "s", "q", "r", "Z", "9", " "};
+const char* const kOperators[] = {"=", "<", ">", "<=", "=<", ">=", "=>", "<>", "><", "==", "<<", "=<>", "", "!"};
+const char* const kConstants[] = {"10101", "10150", "ABC", "S*", "TX", "O", "0", "-5", "3000.50", "1.2.3",
+                                  "'A B'", "'(X)'", "''", "'", "\"Q\"", "12345678901234567", "*", "?"};
+
+// One operand of a condition: a field number (usable or not), a constant or
+// a date, now and then with the scan mark before it.
+std::string operand(Dice& d) {
+  std::string out = d.chance(8) ? "[SCAN]" : "";
+  const int roll = d.below(10);
+  if (roll < 5) out += "#" + std::to_string(d.chance(90) ? 1 + d.below(12) : d.below(100));
+  else if (roll < 8) out += d.pick(kConstants);
+  else if (roll < 9) out += date(d);
+  else out += text(d, 6);
+  return out;
+}
+
+// A query of one to a dozen conditions joined by AND and OR, with groups in
+// parentheses; some are broken on purpose (an unclosed group or quote, a
+// lost operator, a piece cut out).
+std::string query(Dice& d) {
+  std::string out;
+  int open = 0;
+  for (int c = 1 + (d.chance(85) ? d.below(4) : d.below(12)); c > 0; --c) {
+    if (d.chance(25)) {
+      out += "( ";
+      ++open;
+    }
+    out += operand(d) + d.pick(kOperators) + operand(d);
+    while (open > 0 && d.chance(40)) {
+      out += " )";
+      --open;
+    }
+    if (c > 1) out += d.chance(50) ? " AND " : (d.chance(90) ? " OR " : (d.chance(50) ? "AND" : " NOT "));
+  }
+  while (open > 0 && d.chance(90)) {
+    out += " )";
+    --open;
+  }
+  if (d.chance(10) && !out.empty())  // a piece cut out
+    out.erase(static_cast<std::size_t>(d.below(static_cast<int>(out.size()))), 1 + d.below(4));
+  if (d.chance(5)) out.insert(static_cast<std::size_t>(d.below(static_cast<int>(out.size()) + 1)), d.chance(50) ? "(" : ")");
+  return out;
+}
+
+std::string field_number(Dice& d) {
+  const char* const odd[] = {"0", "99", "-1", "01", "1 2", "3.5", "00", "12345"};
+  return (d.chance(85) ? std::to_string(1 + d.below(13)) : std::string(d.pick(odd))) +
+         (d.chance(85) ? "{ENTER}" : "");
+}
+
+// A piece typed in the query and selection menus.
+std::string ask_piece(Dice& d) {
+  const int roll = d.below(100);
+  if (roll < 30) return d.pick(kAskCodes);
+  if (roll < 45) return field_number(d);
+  if (roll < 60) {  // the query prompt: a query, the old one kept, or emptied
+    std::string out = d.chance(85) ? "Q" : "";
+    if (d.chance(15)) out += d.pick({"{F1}", "{F4}", "{HOME}{DEL}{DEL}", "{END}{BS}", "{F2}"});
+    out += query(d);
+    return out + (d.chance(90) ? "{ENTER}" : "");
+  }
+  if (roll < 66) {  // the printer prompt
+    const char* const answers[] = {"1", "2", "3", "4", "0", "X", "{ENTER}", "{F4}", "{F1}", "{F3}", " "};
+    return std::string(d.chance(80) ? "P" : "") + d.pick(answers) + (d.chance(50) ? "{ENTER}" : "");
+  }
+  if (roll < 76) {  // function keys, help and the note pad
+    const char* const keys[] = {"{F1}", "{F2}", "{F3}", "{F4}", "{ALT-F4}", "{ESC}", "{F4}{ESC}", "{F4}{PGDN}{F3}"};
+    std::string out = d.pick(keys);
+    if (out == "{ALT-F4}") out += text(d, 10) + d.pick({"{ENTER}", "{DOWN}", "{ESC}", "{F3}", "{ALT-F4}"});
+    return out;
+  }
+  if (roll < 82) return std::string("X") + d.pick(kAskCodes) + (d.chance(40) ? field_number(d) : "");  // cancel
+  if (roll < 86) return std::string("T") + d.pick({"F", "D", "S", "R", "X", "{F1}"});  // report type
+  if (roll < 90) {  // a multi-record update: values in the fields, then the answer
+    return std::string("U") + text(d, 6) + "{ENTER}" + digits(d, 5) + "{ENTER}" + d.pick({"Y", "N", "{ESC}", "{F3}"});
+  }
+  if (roll < 94) {  // a run of Enter
+    std::string out;
+    for (int i = 1 + d.below(6); i > 0; --i) out += "{ENTER}";
+    return out;
+  }
+  return d.pick(kKeys);
+}
+
+// A walk into the query and selection menus of a view.
+std::vector<std::string> ask_walk(Dice& d, int steps) {
+  std::vector<std::string> out;
+  const char* const views[] = {"CUST", "ORDERS", "CUST", "ORDERS", "CUSTALT", "NOPE"};
+  const char* const ways[] = {"1S", "1X", "2", "3", "1S", "3"};
+  out.push_back(std::string(d.chance(85) ? "demo{ENTER}1" : "view{ENTER}1") + d.pick(views) + "{ENTER}" +
+                d.pick(ways));
+  for (int i = 0; i < steps; ++i) out.push_back(d.chance(80) ? ask_piece(d) : piece(d));
+  return out;
+}
+
+// A walk from one of the top menu's choices 1 to 7.
+std::vector<std::string> top_walk(Dice& d, int steps) {
+  std::vector<std::string> out;
+  std::string start = std::string(d.chance(85) ? "demo{ENTER}" : "view{ENTER}") + std::to_string(1 + d.below(7));
+  if (d.chance(60)) start += std::string(d.pick({"CUST", "ORDERS", "CUSTALT", "NOPE", ""})) + "{ENTER}";
+  out.push_back(start);
+  for (int i = 0; i < steps; ++i) out.push_back(d.chance(50) ? ask_piece(d) : piece(d));
+  return out;
+}
+
 }  // namespace
 
-std::vector<std::string> key_walk(std::uint64_t seed, int steps) {
+std::vector<std::string> key_walk(std::uint64_t seed, int steps, WalkKind kind) {
   Dice d(seed);
+  if (kind == WalkKind::ask) return ask_walk(d, steps);
+  if (kind == WalkKind::top) return top_walk(d, steps);
   std::vector<std::string> out;
   // Most walks start in data entry on a view, as most sessions do.
   const int start = d.below(100);

@@ -4,8 +4,11 @@
 // properly) leave the CUST and ORDERS file sets consistent. A failing walk
 // is reduced to the fewest pieces that still fail, and printed.
 //
-// ZEL_MONKEY_SESSIONS (count), ZEL_MONKEY_SEED (first seed) and
-// ZEL_MONKEY_STEPS (pieces per walk) run other or many more walks;
+// Three kinds of walk run: data entry walks, walks through the query and
+// selection menus, and walks from the top menu's choices.
+//
+// ZEL_MONKEY_SESSIONS (count of each kind), ZEL_MONKEY_SEED (first seed)
+// and ZEL_MONKEY_STEPS (pieces per walk) run other or many more walks;
 // ZEL_MONKEY_SCRIPT names a key script file to run and check alone (the
 // keys that leave are appended).
 
@@ -43,23 +46,16 @@ std::vector<std::string> reduce(const TempHome& dir, std::vector<std::string> wa
   return walk;
 }
 
-TEST(RandomSessions, EndCleanlyAndLeaveConsistentFiles) {
-  if (const char* script = std::getenv("ZEL_MONKEY_SCRIPT"); script != nullptr && *script != '\0') {
-    std::ifstream in(script, std::ios::binary);
-    std::stringstream keys;
-    keys << in.rdbuf();
-    TempHome dir;
-    const ZelRun run = run_zel(dir.path(), keys.str() + kLeaveZel);
-    EXPECT_EQ(run.fault(), "") << "status " << run.status;
-    return;
-  }
-  const long sessions = env_number("ZEL_MONKEY_SESSIONS", 80);
+// Runs `fallback` walks of one kind (or ZEL_MONKEY_SESSIONS) and reports
+// the first few faults, each with its reduced script.
+void run_walks(WalkKind kind, long fallback) {
+  const long sessions = env_number("ZEL_MONKEY_SESSIONS", fallback);
   const long first = env_number("ZEL_MONKEY_SEED", 1);
   const int steps = static_cast<int>(env_number("ZEL_MONKEY_STEPS", 40));
   TempHome dir;
   int left_properly = 0, changed = 0, faults = 0;
   for (long seed = first; seed < first + sessions && faults < 3; ++seed) {
-    const std::vector<std::string> walk = key_walk(static_cast<std::uint64_t>(seed), steps);
+    const std::vector<std::string> walk = key_walk(static_cast<std::uint64_t>(seed), steps, kind);
     const ZelRun run = run_zel(dir.path(), join(walk) + kLeaveZel);
     if (run.status == 0) ++left_properly;
     if (run.changed) ++changed;
@@ -74,6 +70,27 @@ TEST(RandomSessions, EndCleanlyAndLeaveConsistentFiles) {
   // The leaving keys must get most walks out of zel, or the file check
   // checks little.
   EXPECT_GE(left_properly * 10, sessions * 8) << left_properly << " of " << sessions << " walks left zel";
+}
+
+TEST(RandomSessions, EndCleanlyAndLeaveConsistentFiles) {
+  if (const char* script = std::getenv("ZEL_MONKEY_SCRIPT"); script != nullptr && *script != '\0') {
+    std::ifstream in(script, std::ios::binary);
+    std::stringstream keys;
+    keys << in.rdbuf();
+    TempHome dir;
+    const ZelRun run = run_zel(dir.path(), keys.str() + kLeaveZel);
+    EXPECT_EQ(run.fault(), "") << "status " << run.status;
+    return;
+  }
+  run_walks(WalkKind::entry, 80);
+}
+
+TEST(RandomSessions, ThroughQueryAndSelectionMenus) {
+  if (std::getenv("ZEL_MONKEY_SCRIPT") == nullptr) run_walks(WalkKind::ask, 40);
+}
+
+TEST(RandomSessions, FromEachTopMenuChoice) {
+  if (std::getenv("ZEL_MONKEY_SCRIPT") == nullptr) run_walks(WalkKind::top, 30);
 }
 
 }  // namespace
