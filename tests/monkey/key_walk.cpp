@@ -164,9 +164,12 @@ std::string query(Dice& d) {
     out += " )";
     --open;
   }
+  // A cut must not split the script's "{{" (a literal brace) in two.
+  std::erase(out, '{');
   if (d.chance(10) && !out.empty())  // a piece cut out
     out.erase(static_cast<std::size_t>(d.below(static_cast<int>(out.size()))), 1 + d.below(4));
   if (d.chance(5)) out.insert(static_cast<std::size_t>(d.below(static_cast<int>(out.size()) + 1)), d.chance(50) ? "(" : ")");
+  if (d.chance(3)) out += "{{";
   return out;
 }
 
@@ -210,21 +213,23 @@ std::string ask_piece(Dice& d) {
   return d.pick(kKeys);
 }
 
-// A walk into the query and selection menus of a view.
-std::vector<std::string> ask_walk(Dice& d, int steps) {
+// A walk into the query and selection menus of a view; consecutive seeds
+// take the four ways in turn.
+std::vector<std::string> ask_walk(std::uint64_t seed, Dice& d, int steps) {
   std::vector<std::string> out;
   const char* const views[] = {"CUST", "ORDERS", "CUST", "ORDERS", "CUSTALT", "NOPE"};
-  const char* const ways[] = {"1S", "1X", "2", "3", "1S", "3"};
+  const char* const ways[] = {"1S", "1X", "2", "3"};
   out.push_back(std::string(d.chance(85) ? "demo{ENTER}1" : "view{ENTER}1") + d.pick(views) + "{ENTER}" +
-                d.pick(ways));
+                ways[seed % 4]);
   for (int i = 0; i < steps; ++i) out.push_back(d.chance(80) ? ask_piece(d) : piece(d));
   return out;
 }
 
-// A walk from one of the top menu's choices 1 to 7.
-std::vector<std::string> top_walk(Dice& d, int steps) {
+// A walk from one of the top menu's choices 1 to 7, which consecutive seeds
+// take in turn.
+std::vector<std::string> top_walk(std::uint64_t seed, Dice& d, int steps) {
   std::vector<std::string> out;
-  std::string start = std::string(d.chance(85) ? "demo{ENTER}" : "view{ENTER}") + std::to_string(1 + d.below(7));
+  std::string start = std::string(d.chance(85) ? "demo{ENTER}" : "view{ENTER}") + std::to_string(1 + seed % 7);
   if (d.chance(60)) start += std::string(d.pick({"CUST", "ORDERS", "CUSTALT", "NOPE", ""})) + "{ENTER}";
   out.push_back(start);
   for (int i = 0; i < steps; ++i) out.push_back(d.chance(50) ? ask_piece(d) : piece(d));
@@ -235,8 +240,8 @@ std::vector<std::string> top_walk(Dice& d, int steps) {
 
 std::vector<std::string> key_walk(std::uint64_t seed, int steps, WalkKind kind) {
   Dice d(seed);
-  if (kind == WalkKind::ask) return ask_walk(d, steps);
-  if (kind == WalkKind::top) return top_walk(d, steps);
+  if (kind == WalkKind::ask) return ask_walk(seed, d, steps);
+  if (kind == WalkKind::top) return top_walk(seed, d, steps);
   std::vector<std::string> out;
   // Most walks start in data entry on a view, as most sessions do.
   const int start = d.below(100);

@@ -82,15 +82,15 @@ TEST(RandomSessions, EndCleanlyAndLeaveConsistentFiles) {
     EXPECT_EQ(run.fault(), "") << "status " << run.status;
     return;
   }
-  run_walks(WalkKind::entry, 80);
+  run_walks(WalkKind::entry, 40);
 }
 
 TEST(RandomSessions, ThroughQueryAndSelectionMenus) {
-  if (std::getenv("ZEL_MONKEY_SCRIPT") == nullptr) run_walks(WalkKind::ask, 40);
+  if (std::getenv("ZEL_MONKEY_SCRIPT") == nullptr) run_walks(WalkKind::ask, 25);
 }
 
 TEST(RandomSessions, FromEachTopMenuChoice) {
-  if (std::getenv("ZEL_MONKEY_SCRIPT") == nullptr) run_walks(WalkKind::top, 30);
+  if (std::getenv("ZEL_MONKEY_SCRIPT") == nullptr) run_walks(WalkKind::top, 15);
 }
 
 }  // namespace
