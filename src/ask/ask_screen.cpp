@@ -132,6 +132,9 @@ void Ask::status_line() {
   Screen& scr = host_->screen();
   const int row = st.msg_row - 1;
   const Colour reverse{0, 7};
+  // The whole row first, so that nothing of the line another program left
+  // there shows between the pieces.
+  scr.put(row, st.win_col, repeat(st.frm_h, st.win_width), reverse);
   scr.put(row, st.win_col, st.query.empty() ? repeat(st.frm_h, 28) : " QUERY IS ACTIVE" + std::string(12, ' '),
           reverse);
   scr.put(row, 63, st.fields_selected == 1 ? std::string(" FIELDS SELECTED ") : repeat(st.frm_h, 17), reverse);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "entry/entry_session.h"
 #include "shared/field_colour.h"
@@ -21,6 +22,18 @@ std::string shown(std::string value, int len) {
   value.resize(static_cast<std::size_t>(len), ' ');
   for (auto i = value.size(); i > 0 && value[i - 1] == ' '; --i) value[i - 1] = '_';
   return value;
+}
+
+// The cells of one row, to be put back after a dialog has drawn over it.
+std::vector<Cell> row_cells(const Screen& scr, int row) {
+  std::vector<Cell> out;
+  for (int c = 1; c <= scr.cols(); ++c) out.push_back(scr.at(row, c));
+  return out;
+}
+
+void put_cells(Screen& scr, int row, const std::vector<Cell>& cells) {
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    scr.put(row, static_cast<int>(i) + 1, std::string(1, static_cast<char>(cells[i].ch)), cells[i].colour);
 }
 
 }  // namespace
@@ -157,9 +170,15 @@ FormEnd EntrySession::enter_record() {
         case key_code::kF3: end();
         case key_code::kHelp:
           if (st.help_available > 0) {
+            // The status line (the running activity's banner) and the
+            // menu line with its echoed choice come back as they were.
+            const std::vector<Cell> status = row_cells(scr, st.msg_row - 1);
+            const std::vector<Cell> echo = row_cells(scr, menu.row);
             show_help(host, "2.02");
             display_record(host);
             menu = show_menu(host, 13, 0);
+            put_cells(scr, st.msg_row - 1, status);
+            put_cells(scr, menu.row, echo);
             f = previous_enterable(f);
           }
           continue;

@@ -1,0 +1,99 @@
+// F4 at every prompt shows the help page of that prompt, and F3 in help
+// gives the prompt back as it was. The note pad's three lines go with the
+// user from program to program.
+
+#include <gtest/gtest.h>
+
+#include "zel_session.h"
+
+namespace zel {
+namespace {
+
+// The first line of a screen.
+std::string first_line(const std::string& screen) { return screen.substr(0, screen.find('\n')); }
+
+struct Prompt {
+  const char* name;
+  const char* keys;   // from the start of zel to the prompt
+  const char* topic;  // the key the help page shows ...
+  const char* title;  // ... and its title
+  // The keys of the screen help comes back to, when it is not the prompt
+  // itself (a dialog that help ends).
+  const char* back = nullptr;
+};
+
+// Keys that open the customers view and its entry menu.
+#define CUST "demo{ENTER}1cust{ENTER}"
+#define ENTRY CUST "1"
+
+const Prompt kPrompts[] = {
+    // the start program
+    {"access name", "", "0.00.1", "TABLE OF CONTENTS"},
+    {"top menu", "demo{ENTER}", "0.00.1", "TABLE OF CONTENTS"},
+    // choosing a view
+    {"view name", "demo{ENTER}1", "0.06", "FILE NAMES AND DRIVES"},
+    {"selection menu of a typed choice", "demo{ENTER}1S{ENTER}", "0.06.1", "THE SELECTION MENU"},
+    {"selection menu, data entry", "demo{ENTER}2", "A", "SELECTION MENU: DATA ENTRY"},
+    {"selection menu, ad hoc report", "demo{ENTER}3", "B", "SELECTION MENU: AD_HOC REPORT"},
+    {"selection menu, report procedures", "demo{ENTER}4", "C", "SELECTION MENU: REPORT PROCEDURES"},
+    {"view menu", CUST, "2.01", "THE VIEW MENU"},
+    // data entry
+    {"entry menu", ENTRY, "2.02.1", "THE ENTRY MENU"},
+    {"entry menu with a record", ENTRY "N", "2.02.1", "THE ENTRY MENU"},
+    {"typing a record", ENTRY "A", "2.02", "TYPING A RECORD"},
+    {"updating a record", ENTRY "NU", "2.02", "TYPING A RECORD"},
+    {"finding by key", ENTRY "F", "2.02.1", "THE ENTRY MENU", ENTRY},
+    {"deleting a record", ENTRY "ND", "2.02.2", "DELETING A RECORD"},
+    {"entry cancel menu", ENTRY "X", "2.02.3", "THE CANCEL MENU"},
+    // query and selection
+    {"options menu of entry", ENTRY "S", "2.03", "THE OPTIONS MENU"},
+    {"query", ENTRY "SQ", "2.04", "THE QUERY"},
+    {"printer number", ENTRY "SP", "2.03.2", "PRINTER NUMBER", ENTRY "S"},
+    {"multi-record update menu", CUST "2", "2.10", "MULTI-RECORD UPDATE"},
+    {"options menu of a report", CUST "3", "2.03", "THE OPTIONS MENU"},
+    {"report cancel menu", CUST "3X", "2.02.3", "THE CANCEL MENU"},
+    {"output menu", CUST "3O", "2.08", "THE OUTPUT MENU"},
+};
+
+TEST_F(Session, HelpKeyShowsThePageOfEachPromptAndGivesThePromptBack) {
+  for (const Prompt& p : kPrompts) {
+    SCOPED_TRACE(p.name);
+    std::string back;
+    if (p.back) {
+      run(std::string(p.back) + "{SNAP}");
+      back = screens().at(0);
+    }
+    run(std::string(p.keys) + "{SNAP}{F4}{SNAP}{F3}{SNAP}");
+    EXPECT_EQ(read("stderr"), "");
+    const std::vector<std::string> s = screens();
+    ASSERT_GE(s.size(), 3u);
+    if (!p.back) back = s[0];
+    const std::string top = first_line(s[1]);
+    EXPECT_EQ(top.rfind(std::string("  ") + p.topic + " ", 0), 0u) << top;
+    EXPECT_TRUE(shows(top, p.title)) << top;
+    EXPECT_EQ(s[2], back) << "after help:\n" << s[2] << "\nexpected:\n" << back;
+  }
+}
+
+// The note pad shows in later programs what was typed in it in an earlier
+// one.
+TEST_F(Session, NotePadLinesSurviveHandOvers) {
+  const std::string note = "{ALT-F4}FIRST NOTE{ENTER}SECOND NOTE{ENTER}THIRD NOTE{ENTER}{END}";
+  // written at the top menu, looked at in the entry menu (after the view
+  // menu's program) and in the query options menu
+  run("demo{ENTER}" + note + "1cust{ENTER}1{ALT-F4}{SNAP}{END}S{ALT-F4}{SNAP}{END}");
+  EXPECT_EQ(read("stderr"), "");
+  const std::vector<std::string> s = screens();
+  ASSERT_GE(s.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(shows(s[i], "FIRST NOTE")) << s[i];
+    EXPECT_TRUE(shows(s[i], "SECOND NOTE")) << s[i];
+    EXPECT_TRUE(shows(s[i], "THIRD NOTE")) << s[i];
+  }
+  EXPECT_TRUE(shows(s[0], "CUSTOMER NO.: _____")) << s[0];  // over the entry form
+  EXPECT_TRUE(shows(s[1], " 1CUSTOMER NO.:")) << s[1];      // over the numbered fields
+}
+
+}  // namespace
+}  // namespace zel
