@@ -40,9 +40,7 @@ int read_procedure(Host& host) {
   CommonState& st = host.state();
   FileSlots& files = host.files();
   int error_flag = 0;
-  std::string stored = st.scr_name;
-  if (stored.size() > 4) stored = stored.substr(0, stored.size() - 4);
-  const std::string file = name_in_data_dir(st, stored + ".PRC");
+  const std::string file = name_in_data_dir(st, without_extension(st.scr_name) + ".PRC");
   const std::string procedure = without_extension(file);
   const int limit = std::min<int>(st.proc_line_limit > 0 ? st.proc_line_limit : kMaxLines, kMaxLines);
   const std::vector<ProcLine> lines = read_lines(host, file, limit);
