@@ -207,6 +207,11 @@ class Reader {
       fail(a, "bad subscript: a printer is set as printer(DEVICE:)");
     std::string_view v = raw_value(a.value, true, file_, a.line);
     PrinterRoute route;
+    // "plain" before the file or the command marks a plain-text destination.
+    if (v.size() > 6 && v.substr(0, 6) == "plain " ) {
+      route.plain = true;
+      v = trim(v.substr(6));
+    }
     if (!v.empty() && v.front() == '|') {
       route.command = std::string(trim(v.substr(1)));
       if (route.command.empty()) fail(a, "printer(" + a.subscripts[0] + ") needs a command after |");

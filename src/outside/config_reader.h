@@ -7,7 +7,8 @@
 // not entries: "drive(B) = /some/dir" maps a drive letter to a directory
 // (default: home/<letter>), and "printer(LPT1:) = print/lpt1.prn" or
 // "printer(LPT2:) = | lp -d office" routes a printer device to a file of
-// the home or to a command.
+// the home or to a command; "plain" before either marks a plain-text
+// destination ("printer(LPT1:) = plain print/lpt1.txt").
 
 #include <filesystem>
 #include <string>

@@ -4,6 +4,7 @@
 #include "entry/entry.h"
 #include "hub/hub.h"
 #include "outside/placeholder.h"
+#include "print/print.h"
 #include "outside/zeltop.h"
 #include "shared/host.h"
 
@@ -16,7 +17,7 @@ void register_programs(Host& host) {
   host.add_program("ZELENTRY", make_entry);
   register_ask(host);
   host.add_program("ZELORDER", placeholder("ZELORDER"));
-  host.add_program("ZELPRINT", placeholder("ZELPRINT"));
+  register_print(host);
   host.add_program("ZELTOOLS", placeholder("ZELTOOLS"));
   host.add_program("ZELJOBS", placeholder("ZELJOBS"));
   host.add_program("ZELPACK", placeholder("ZELPACK"));

@@ -16,6 +16,7 @@ const char* describe(FileError e) {
     case FileError::bad_record: return "BAD RECORD NUMBER";
     case FileError::beyond_end: return "INPUT PAST END";
     case FileError::not_open: return "BAD FILE NUMBER";
+    case FileError::out_of_paper: return "OUT OF PAPER";
   }
   return "DEVICE I/O ERROR";
 }

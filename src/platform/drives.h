@@ -23,6 +23,7 @@ enum class FileError {
   bad_record,    // a record number below 1
   beyond_end,    // a record or an item past the end of the file
   not_open,      // the slot holds no file, or not one of this kind
+  out_of_paper,  // the printer reports that it is out of paper
 };
 
 // The words a message shows for a failure ("FILE NOT FOUND", ...).

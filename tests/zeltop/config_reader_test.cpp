@@ -72,7 +72,9 @@ TEST(ConfigReader, DemoSetsTheCommonState) {
   EXPECT_EQ(st.run_options(10), 4);
   ASSERT_EQ(config.printers.size(), 3u);
   EXPECT_EQ(config.printers[0].device, "LPT1:");
-  EXPECT_EQ(config.printers[0].route.file, "print/lpt1.prn");
+  EXPECT_EQ(config.printers[0].route.file, "print/lpt1.txt");
+  EXPECT_TRUE(config.printers[0].route.plain);
+  EXPECT_FALSE(config.printers[1].route.plain);
   EXPECT_TRUE(config.drives.empty());
 }
 
@@ -84,6 +86,7 @@ TEST(ConfigReader, ValuesCommentsDrivesAndPrinters) {
           "drive(b) = /srv/zel/data\n"
           "drive(A) = floppy\n"
           "printer(PRN:) = | lp -d office\n"
+          "printer(TXT:) = plain | lp\n"
           "  \t\n"
           "   # an indented comment\n";
   Configuration config;
@@ -95,9 +98,12 @@ TEST(ConfigReader, ValuesCommentsDrivesAndPrinters) {
   EXPECT_EQ(config.drives[0].letter, 'B');
   EXPECT_EQ(config.drives[0].dir, "/srv/zel/data");
   EXPECT_EQ(config.drives[1].dir, "floppy");
-  ASSERT_EQ(config.printers.size(), 4u);
+  ASSERT_EQ(config.printers.size(), 5u);
   EXPECT_EQ(config.printers[3].route.command, "lp -d office");
   EXPECT_TRUE(config.printers[3].route.file.empty());
+  EXPECT_FALSE(config.printers[3].route.plain);
+  EXPECT_EQ(config.printers[4].route.command, "lp");
+  EXPECT_TRUE(config.printers[4].route.plain);
 }
 
 TEST(ConfigReader, CrLfLinesAndTheEndMarker) {

@@ -1,0 +1,103 @@
+#pragma once
+// ZELPRINT's program object. One run is a number of copies; each copy is a
+// full pass over the records (start of a copy, the records through the
+// list logic, the end of the list, the end of the copy), and the run ends
+// with the hand-over. The members are split over print.cpp (copies and
+// hand-over) and list_report.cpp (the list: header, detail lines, breaks
+// and totals).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "print/print_channel.h"
+#include "print/report_totals.h"
+#include "print/screen_viewer.h"
+#include "shared/host.h"
+#include "shared/view_files.h"
+
+namespace zel {
+
+class Print : public Program {
+ public:
+  void run(Host& host) override;
+
+ private:
+  // print.cpp
+  void run_copy();
+  // Section 1 of a copy; false when the copy ends at once.
+  bool start_copy();
+  bool open_view_files();
+  void end_copy();
+  [[noreturn]] void hand_over();
+  // A numbered message on the message row and the pause.
+  void show_numbered(const std::string& text);
+  std::string printer_unavailable() const;
+  // The list goes on on the screen (the printer could not be used).
+  void switch_to_screen();
+  bool form_report() const { return dest_ == 0 || dest_ == -2; }
+  bool on_printer() const { return dest_ == 2; }
+  // Ends the copy with the key code (5 F1, 6 F2, 7 F3); returns false.
+  bool stop(int key);
+
+  // list_report.cpp
+  void list_records();
+  void make_layout();
+  bool page_header();
+  bool list_record();
+  bool break_check();
+  bool totals_lines(int k, bool at_end);
+  bool end_of_list();
+  // One list line on the screen or the printer, with the page logic.
+  bool output_line(const std::string& line);
+  bool screen_rows(const std::string& line);
+  bool screen_page_end();
+  bool printed(PrintResult r);
+  std::string number(const std::string& text, int width, int decimals, int field) const;
+  std::string part(int level) const;
+  std::string heading_name(int field) const;
+  // The printed value of field f's total at a level (computed, averaged).
+  double printed_total(int f, int level);
+
+  Host* host_ = nullptr;
+  CommonState* st_ = nullptr;
+  int start_code_ = 0;
+  int dest_ = 0;
+  int type_ = 1;
+  int copies_done_ = 0;
+  int last_key_ = 0;
+  bool stopped_ = false;
+  bool first_record_ = true;
+  Text start_key_;
+  // The key range saved at the start of a copy.
+  struct SavedRange {
+    int on = 0, op = 0, first_group = 0, pos = 0;
+    Text value;
+  } saved_;
+  bool range_saved_ = false;
+
+  std::vector<int> class_;
+  bool any_totalled_ = false;
+  ReportTotals totals_;
+  int breaks_ = 0;
+  std::vector<Text> break_values_;
+  std::vector<Text> previous_;
+
+  std::vector<int> columns_;
+  std::string heading_;
+  int key_col_ = 0;
+  int label_width_ = 14;
+  Text grand_label_;
+  int limit_ = 80;
+
+  int page_ = 1;
+  int processed_ = 0;
+  int printed_lines_ = 0;
+  int screen_row_ = 1;
+
+  std::unique_ptr<ViewFiles> files_;
+  std::unique_ptr<PrintChannel> channel_;
+  std::unique_ptr<ScreenViewer> viewer_;
+};
+
+}  // namespace zel
