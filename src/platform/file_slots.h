@@ -17,7 +17,7 @@ namespace zel {
 
 class FileSlots {
  public:
-  static constexpr int kSlots = 15;
+  static constexpr int kSlots = 24;
 
   explicit FileSlots(const Drives& drives);
   ~FileSlots();

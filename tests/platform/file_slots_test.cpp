@@ -35,7 +35,7 @@ TEST(FileSlots, RandomRecordsReadBackAndUnwrittenOnesAreZeroBytes) {
   EXPECT_EQ(f.buffer(3), std::string(4, '\0'));
   EXPECT_EQ(f.get(3, 0), FileError::bad_record);
   EXPECT_EQ(f.get(4, 1), FileError::not_open);
-  EXPECT_EQ(f.open_random(16, "B:X", 4), FileError::not_open);
+  EXPECT_EQ(f.open_random(FileSlots::kSlots + 1, "B:X", 4), FileError::not_open);
   EXPECT_EQ(f.open_random(4, "B:NONE.DAT", 4, false), FileError::not_found);
   EXPECT_FALSE(file_exists(d, "B:NONE.DAT"));
   f.close(3);
