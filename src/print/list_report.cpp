@@ -58,10 +58,10 @@ std::string Print::part(int level) const {
   return prepare_for_storage(st, fit(std::string_view(v).substr(at), len));
 }
 
-std::string Print::heading_name(int field) const {
-  std::string h = st_->field_heading(field);
+std::string Print::heading_name(int field, bool keep_colon_blank) const {
+  std::string h = rtrim(st_->field_heading(field));
   if (const std::size_t c = h.find(':'); c != std::string::npos) h[c] = ' ';
-  return rtrim(h);
+  return keep_colon_blank ? h : rtrim(h);
 }
 
 void Print::make_layout() {
@@ -319,7 +319,7 @@ bool Print::totals_lines(int k, bool at_end) {
         place(line, 1, part(j));
         pos = label_width_ + 1;
       } else {
-        const std::string name = heading_name(st.break_spec(j, 1));
+        const std::string name = heading_name(st.break_spec(j, 1), true);
         const std::string p = part(j);
         place(line, 1, "TOTAL=>" + name + p);
         pos = static_cast<int>(name.size() + p.size()) + 9;
@@ -345,7 +345,7 @@ bool Print::totals_lines(int k, bool at_end) {
         }
         const int w = std::min(static_cast<int>(text.size()) + 5, 16);
         const std::string v = ltrim(number(text, w, d, f));
-        const std::string item = heading_name(f) + (averaged_kind(st.field_attr(attr::kStmtKind, f)) ? "(AVE)" : "") + "=" + v;
+        const std::string item = heading_name(f, false) + (averaged_kind(st.field_attr(attr::kStmtKind, f)) ? "(AVE)" : "") + "=" + v;
         const int width = static_cast<int>(item.size()) + 2;
         if (pos - 1 + width > limit_ && pos > 9) {
           if (!output_line(line)) return false;

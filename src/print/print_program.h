@@ -55,7 +55,9 @@ class Print : public Program {
   bool printed(PrintResult r);
   std::string number(const std::string& text, int width, int decimals, int field) const;
   std::string part(int level) const;
-  std::string heading_name(int field) const;
+  // The column heading as a name: its first ":" blanked (and that blank
+  // kept before a break's part when `keep_colon_blank`).
+  std::string heading_name(int field, bool keep_colon_blank) const;
   // The printed value of field f's total at a level (computed, averaged).
   double printed_total(int f, int level);
 

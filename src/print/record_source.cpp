@@ -45,16 +45,20 @@ bool RecordSource::open_sorted() {
   st.last_id = last_id;
   st.group_capacity = capacity;
   st.record_count = records;
-  if (!read) return false;
+  if (!read) {
+    host_.files().close(sort_slot::kIndex);
+    return false;
+  }
   if (!current) {
+    host_.files().close(sort_slot::kIndex);
     show_message(host_, "61-THE SORTED FILE IS OLDER THAN THE DATA FILE, SORT AGAIN");
     return false;
   }
-  if (open_sort_index(host_) != FileError::none) {
+  sorted_ = true;
+  if (!host_.files().is_open(sort_slot::kIndex) && open_sort_index(host_) != FileError::none) {
     show_message(host_, "59-CANNOT READ FILE " + sort_index_name(st).substr(0, sort_index_name(st).size() - 4));
     return false;
   }
-  sorted_ = true;
   st.browse_pos = 1;
   reader_ = std::make_unique<SortedReader>(host_, control_);
   return true;
@@ -79,10 +83,13 @@ RecordSource::Got RecordSource::read_record(int id) {
 }
 
 RecordSource::Got RecordSource::next_sorted() {
-  const int position = host_.state().browse_pos;
   const int id = reader_->next();
   if (id == 0) return Got::end;
-  if (id < 0) return bad(position, id);
+  if (id < 0) {
+    if (reader_->read_error()) return Got::failed;
+    // The reader does not keep a number it refuses; the entry is shown by its position.
+    return bad(reader_->position(), 0);
+  }
   return read_record(id);
 }
 
