@@ -53,7 +53,10 @@ ReportSpec by_status(int dest) {
   spec.fields = {kOrderNo, kCustomer, kItem, kQuantity, kAmount, kStatus};
   spec.sort = {kStatus, kOrderNo};
   spec.breaks = {{kStatus, 1, 1, 0}};
-  spec.more = amount_summed;
+  spec.more = [](CommonState& st) {
+    amount_summed(st);
+    st.field_width(kCustomer) = 14;  // the heading fits: its ":" shows as a blank
+  };
   return spec;
 }
 
@@ -69,7 +72,7 @@ TEST_F(PrintSession, PrintedListByStatusTotalsEveryGroupAndTheGrandTotal) {
   std::vector<std::string> ls = lines(out);
   // The header: date, heading with the first ":" of each heading blanked, "=" line.
   EXPECT_EQ(ls[0].size(), 10u);
-  EXPECT_TRUE(has(ls[1], "ORDER NO.  ")) << ls[1];
+  EXPECT_TRUE(has(ls[1], "ORDER  CUSTOMER NO.   ITEM")) << ls[1];
   EXPECT_EQ(ls[1].find(':'), std::string::npos) << ls[1];
   EXPECT_EQ(ls[2], std::string(80, '='));
   // Detail lines in status order, each group closed by its totals.
@@ -109,18 +112,130 @@ TEST_F(PrintSession, PrintedListByStatusTotalsEveryGroupAndTheGrandTotal) {
   EXPECT_FALSE(fs::exists(home() / "C" / "SCREEN.PRT"));
 }
 
-// A table of the list types over the same records: what each prints.
-TEST_F(PrintSession, ListTypesAveragesAndComputedTotals) {
-  struct Case {
-    int type;
-    int amount_kind;  // 1 sum, 2 computed, 5 average
-    bool details, totals, summary;
-  };
-  for (const Case c : {Case{1, 5, true, true, false}, Case{2, 1, true, false, false}, Case{3, 2, false, true, true}}) {
-    SCOPED_TRACE("type " + std::to_string(c.type));
-    PrintSession* self = this;
-    (void)self;
+// The line of `out` that starts with `head`, with the lines it continues
+// on (they start at position 9), or "".
+std::string line_starting(const std::string& out, const std::string& head) {
+  const auto ls = lines(out);
+  for (std::size_t i = 0; i < ls.size(); ++i) {
+    if (ls[i].rfind(head, 0) != 0) continue;
+    std::string l = ls[i];
+    while (i + 1 < ls.size() && ls[i + 1].rfind("        ", 0) == 0 && ls[i + 1].size() > 8 && ls[i + 1][8] != ' ') l += "|" + ls[++i];
+    return l;
   }
+  return "";
+}
+
+TEST_F(PrintSession, DetailListWithAveragesShowsTheMeanOfEachGroup) {
+  ReportSpec spec = by_status(2);
+  spec.fields.push_back(kPrice);
+  spec.more = [](CommonState& st) {
+    st.field_attr(17, kAmount) = 5;  // a sum shown as an average
+    st.field_attr(17, kPrice) = 8;   // a numeric field shown as an average
+  };
+  run(spec, "");
+  const auto sums = sums_by_status(records);
+  for (const auto& [status, s] : sums) {
+    const std::string l = status.empty() ? line_starting(print(), "GRAND TOTAL:") : line_starting(print(), "TOTAL=>STATUS (O/S/C) " + status);
+    ASSERT_FALSE(l.empty()) << print();
+    const double amount = static_cast<double>(s.amount) / 100.0 / s.count;
+    const double price = static_cast<double>(s.price) / 100.0 / s.count;
+    char want[64];
+    std::snprintf(want, sizeof want, "AMOUNT(AVE)=%s", money(std::lround(amount * 100)).c_str());
+    EXPECT_TRUE(has(l, want)) << l;
+    std::snprintf(want, sizeof want, "UNIT PRICE(AVE)=%s", money(std::lround(price * 100)).c_str());
+    EXPECT_TRUE(has(l, want)) << l;
+    EXPECT_TRUE(has(l, "QUANTITY=" + std::to_string(s.quantity))) << l;
+  }
+}
+
+TEST_F(PrintSession, DetailOnlyListPrintsSeparatorsAndNoTotals) {
+  ReportSpec spec = by_status(2);
+  spec.type = 2;
+  run(spec, "");
+  const std::string out = print();
+  EXPECT_FALSE(has(out, "TOTAL")) << out;
+  int separators = 0;
+  for (const std::string& l : lines(out)) separators += l == std::string(80, '-');
+  EXPECT_EQ(separators, 2);  // between the three status groups
+  EXPECT_TRUE(has(out, "40 RECORDS PROCESSED"));
+}
+
+TEST_F(PrintSession, SummaryListComputesTheStatementOnTheGroupTotals) {
+  ReportSpec spec = by_status(2);
+  spec.type = 3;
+  spec.fields = {kQuantity, kPrice, kAmount, kStatus};
+  spec.more = nullptr;  // AMOUNT keeps its derived kind: computed from QUANTITY * UNIT PRICE
+  run(spec, "");
+  const std::string out = print();
+  const auto ls = lines(out);
+  // Key column: the break part (1) + 2; below 7 the grand total has no label.
+  // QUANTITY's column grows to 9; a heading longer than its column is cut.
+  EXPECT_TRUE(has(out, "\n   QUANTITY  UNIT PRIC AMOUNT")) << out;
+  EXPECT_FALSE(has(out, "GRAND TOTAL")) << out;
+  EXPECT_FALSE(has(out, "\n500")) << "no detail lines\n" << out;
+  const auto sums = sums_by_status(records);
+  for (const auto& [status, s] : sums) {
+    const std::string l = status.empty() ? ls.at(static_cast<std::size_t>(std::find(ls.begin(), ls.end(), std::string(80, '-')) - ls.begin()))
+                                         : line_starting(out, status + "  ");
+    if (status.empty()) continue;
+    ASSERT_FALSE(l.empty()) << status << "\n" << out;
+    EXPECT_TRUE(has(l, " " + std::to_string(s.quantity) + " ")) << l;
+    const long computed = std::lround(static_cast<double>(s.quantity) * static_cast<double>(s.price));  // cents
+    EXPECT_TRUE(has(l, money(computed))) << l << " want " << money(computed);
+  }
+  // The grand total: three blanks, then the totals of all records.
+  const Sums& all = sums.at("");
+  // Too wide for thousands separators in its column.
+  char grand[32];
+  std::snprintf(grand, sizeof grand, "%.2f", static_cast<double>(all.quantity) * static_cast<double>(all.price) / 100.0);
+  bool found = false;
+  for (const std::string& l : ls) found = found || (l.rfind("         " + std::to_string(all.quantity), 0) == 0 && has(l, grand));
+  EXPECT_TRUE(found) << out;
+}
+
+TEST_F(PrintSession, PageBreakFlagStartsEachGroupOnANewPage) {
+  ReportSpec spec = by_status(2);
+  spec.breaks = {{kStatus, 1, 1, 1}};
+  run(spec, "");
+  const std::string out = print();
+  std::vector<std::string> pages;
+  std::size_t at = 0;
+  for (std::size_t ff; (ff = out.find('\f', at)) != std::string::npos; at = ff + 1) pages.push_back(out.substr(at, ff - at));
+  ASSERT_GE(pages.size(), 3u) << out;
+  // Every page starts with the header; a status group never shares a page with another.
+  for (const std::string& p : pages) EXPECT_EQ(lines(p).at(2), std::string(80, '=')) << p;
+  EXPECT_TRUE(has(pages[0], "TOTAL=>STATUS (O/S/C) C"));
+  EXPECT_FALSE(has(pages[0], " O\n"));
+  EXPECT_TRUE(has(pages[1], "TOTAL=>STATUS (O/S/C) O"));
+}
+
+TEST_F(PrintSession, NothingToSummarizeAndFormReportsAreRefusedWithAMessage) {
+  ReportSpec spec = by_status(2);
+  spec.type = 3;
+  spec.fields = {kOrderNo, kItem};
+  run(spec, "{SNAP}{ENTER}");
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_TRUE(has(snaps[0].as_text(), "52-THIS LIST CANNOT BE DIPLAYED/PRINTED. (NOTHING TO SUMMARIZE)"));
+  EXPECT_TRUE(print().empty());
+  EXPECT_EQ(landed.program, "ZELASK");
+}
+
+TEST_F(PrintSession, FormReportSaysItIsNotAvailableAndGoesBackToTheFormChoice) {
+  ReportSpec spec = by_status(0);
+  spec.return_code = 0;
+  run(spec, "{SNAP}{ENTER}");
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_TRUE(has(snaps[0].as_text(), "FORM REPORTS ARE NOT AVAILABLE YET"));
+  EXPECT_EQ(landed.program, "ZELORDER");
+  EXPECT_EQ(landed.state_code, 112);
+}
+
+TEST_F(PrintSession, ListWithoutTotalledFieldsBecomesADetailList) {
+  ReportSpec spec = by_status(2);
+  spec.fields = {kOrderNo, kItem, kStatus};
+  run(spec, "");
+  EXPECT_FALSE(has(print(), "TOTAL"));
+  EXPECT_TRUE(has(print(), "40 RECORDS PROCESSED"));
 }
 
 }  // namespace

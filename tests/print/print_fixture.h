@@ -38,6 +38,14 @@ namespace orders {
 constexpr int kOrderNo = 1, kCustomer = 3, kDate = 4, kItem = 5, kQuantity = 6, kPrice = 7, kAmount = 8, kStatus = 9;
 }
 
+inline std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+inline bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 struct Landing {
   std::string program;  // empty: ZELPRINT never handed over
   int state_code = 0;
@@ -95,15 +103,6 @@ class PrintSession : public ::testing::Test {
   }
   // The plain-text print of LPT1:.
   std::string print() const { return file("print/lpt1.txt"); }
-  static std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-  }
-  static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-  // The screen as text, rows joined by line ends.
-  static std::string text_of(const Screen& s) { return s.as_text(); }
 
   // The field values of every record, read back as the report reads them
   // (recorded when the stand-in started the report).
