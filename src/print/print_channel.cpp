@@ -81,10 +81,9 @@ PrintResult PrintChannel::send(const std::string& bytes, bool repeat_after_paper
   }
 }
 
-PrintResult PrintChannel::text(std::string_view bytes) {
+std::string PrintChannel::wrapped(std::string_view bytes, int& col) const {
   std::string out;
   out.reserve(bytes.size() + 4);
-  int col = col_;
   for (char c : bytes) {
     out += c;
     const unsigned char u = static_cast<unsigned char>(c);
@@ -95,17 +94,24 @@ PrintResult PrintChannel::text(std::string_view bytes) {
       col = 0;
     }
   }
-  const PrintResult r = send(out, true);
+  return out;
+}
+
+PrintResult PrintChannel::text(std::string_view bytes) {
+  int col = col_;
+  const PrintResult r = send(wrapped(bytes, col), true);
   if (r == PrintResult::ok) col_ = col;
   return r;
 }
 
 PrintResult PrintChannel::line(std::string_view bytes) {
-  const int before = col_;
-  PrintResult r = text(bytes);
-  if (r != PrintResult::ok) return r;
-  if (col_ == 0 && (before != 0 || !bytes.empty())) return r;  // the wrap ended the line
-  return line_end();
+  // The line and its end go out together, so that the paper prompt repeats both.
+  int col = col_;
+  std::string out = wrapped(bytes, col);
+  if (!(col == 0 && (col_ != 0 || !bytes.empty()))) out += kLineEnd;  // else the wrap ended the line
+  const PrintResult r = send(out, true);
+  if (r == PrintResult::ok) col_ = 0;
+  return r;
 }
 
 PrintResult PrintChannel::line_end() {

@@ -71,6 +71,9 @@ class PrintChannel {
 
  private:
   PrintResult send(const std::string& bytes, bool repeat_after_paper);
+  // The bytes with a line end wherever a line reaches the width; `col` is
+  // the column before and after.
+  std::string wrapped(std::string_view bytes, int& col) const;
   // The paper prompt; true when the user asks to try again.
   bool paper_prompt();
 

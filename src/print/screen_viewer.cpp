@@ -27,7 +27,8 @@ void ScreenViewer::open() {
   name_ = st.adm_path + "SCREEN.PRT";
   buffer_.assign(static_cast<std::size_t>(std::max<int>(st.bottom_row, 1)),
                  std::string(static_cast<std::size_t>(std::max<int>(st.scr_width, 1)), ' '));
-  delete_file(host_.drives(), name_);
+  // A file left behind is overwritten page by page; only what this copy
+  // wrote is ever read back.
   if (host_.files().open_random(kCaptureSlot, name_, std::max<int>(st.scr_width, 1)) == FileError::none) pages_ = 1;
 }
 

@@ -50,6 +50,7 @@ struct Landing {
   std::string program;  // empty: ZELPRINT never handed over
   int state_code = 0;
   int return_code = 0;
+  int proc_step = 0;
 };
 
 // What ZELASK and ZELORDER leave for the report.
@@ -62,6 +63,30 @@ struct ReportSpec {
   std::vector<int> sort;                   // sort fields (empty: file order)
   int return_code = 1;                     // 1: every record in the key range
   std::function<void(CommonState&)> more;  // anything else
+  std::function<void(Host&)> machine;      // after the sort: printers, files
+  bool hub_stand = false;                  // ZELHUB too only notes the hand-over
+};
+
+// Keys from a script, and between records (when ZELPRINT polls) the keys
+// of a schedule: poll n (from 1) finds key polls[n].
+class ScheduledPolls : public Keyboard {
+ public:
+  ScheduledPolls(std::unique_ptr<KeyScript> script, std::map<int, Key> polls)
+      : script_(std::move(script)), polls_(std::move(polls)) {}
+  Key wait(const Screen& s) override { return script_->wait(s); }
+  std::optional<Key> poll(const Screen&) override {
+    auto it = polls_.find(++count_);
+    if (it == polls_.end()) return std::nullopt;
+    return it->second;
+  }
+  void discard() override {}
+  void show(const Screen&) override {}
+  int polls() const { return count_; }
+
+ private:
+  std::unique_ptr<KeyScript> script_;
+  std::map<int, Key> polls_;
+  int count_ = 0;
 };
 
 class PrintSession : public ::testing::Test {
@@ -78,14 +103,23 @@ class PrintSession : public ::testing::Test {
 
   // Opens ORDERS as DEMO, then runs the report with `keys` (after the
   // keys that open the view) until ZELPRINT hands over.
-  const Landing& run(const ReportSpec& spec, const std::string& keys) {
+  const Landing& run(const ReportSpec& spec, const std::string& keys, std::map<int, Key> polls = {}) {
     spec_ = spec;
     auto kb = std::make_unique<KeyScript>(parse_key_script("DEMO{ENTER}1orders{ENTER}1" + keys),
                                           [this](const Screen& s) { snaps.push_back(s); });
     script_ = kb.get();
-    machine_.keyboard = std::move(kb);
+    machine_.keyboard = std::make_unique<ScheduledPolls>(std::move(kb), std::move(polls));
     host_.run("ZELTOP");
     return landed;
+  }
+  // Makes the session ready for another run on the same home.
+  void started_again() {
+    started_ = false;
+    records.clear();
+    snaps.clear();
+    landed = Landing{};
+    host_.files().close_all();
+    host_.state().state_code = 0;
   }
   bool keys_used_up() const { return script_ != nullptr && script_->used_up(); }
 
@@ -129,7 +163,7 @@ class PrintSession : public ::testing::Test {
         s_->start_report(host);
       }
       const CommonState& st = host.state();
-      s_->landed = Landing{name_, st.state_code, st.return_code};
+      s_->landed = Landing{name_, st.state_code, st.return_code, st.proc_step};
       host.end(0);
     }
 
@@ -163,6 +197,8 @@ class PrintSession : public ::testing::Test {
       for (int k = 0; k < 4; ++k) st.break_spec(static_cast<int>(i) + 1, k + 1) = static_cast<std::int16_t>(spec_.breaks[i][static_cast<std::size_t>(k)]);
     if (spec_.more) spec_.more(st);
     if (!spec_.sort.empty()) write_sort(host);
+    if (spec_.machine) spec_.machine(host);
+    if (spec_.hub_stand) host.add_program("ZELHUB", [this] { return std::make_unique<Stand>(this, "ZELHUB"); });
     at_start = host.screen();
     host.start(st.pgm_path + "ZELPRINT");
   }
