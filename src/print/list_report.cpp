@@ -165,6 +165,9 @@ bool Print::screen_rows(const std::string& line) {
   CommonState& st = *st_;
   Screen& scr = host_->screen();
   const std::size_t w = static_cast<std::size_t>(std::max<int>(st.scr_width, 1));
+  // An empty row that would end the page is left out: the page ends with
+  // the next line that has something to show.
+  if (line.empty() && screen_row_ + 1 >= st.bottom_row - 2) return true;
   std::size_t at = 0;
   do {
     const std::string chunk = line.substr(at, std::min(w, line.size() - at));
