@@ -101,7 +101,7 @@ TEST_F(PrintSession, F1InTheViewerEndsTheCopyAndTheNextCopyStarts) {
   ReportSpec spec = screen_by_status();
   spec.copies = 2;
   // Copy 1 ends at its first page; copy 2 runs to its end.
-  run(spec, "{F1}{SNAP}{ENTER}{SNAP}{F2}");
+  run(spec, "{F1}{SNAP}{ENTER}{ENTER}{SNAP}{F2}");
   ASSERT_EQ(snaps.size(), 2u);
   EXPECT_TRUE(has(row(snaps[0], 25), kMainMenu));
   EXPECT_TRUE(has(snaps[0].as_text(), "500104"));  // copy 2 from its first page
