@@ -155,6 +155,10 @@ PrintResult PrintChannel::glyph_letters(std::string_view text, int column) {
       continue;
     }
     const FileError e = files.get(kGlyphSlot, static_cast<long>(k));
+    if (e == FileError::beyond_end) {  // a letter the file has no glyph for
+      glyphs.emplace_back(static_cast<std::size_t>(w * h), ' ');
+      continue;
+    }
     if (e != FileError::none) {
       files.close(kGlyphSlot);
       error_ = e;
