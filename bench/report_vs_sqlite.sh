@@ -40,17 +40,17 @@ cp -r "$build/demo" "$work/home"
 cp "$work/built/B/"ORDERS.* "$work/home/B/"
 
 # The key script: DEMO opens ORDERS for data entry; the options menu sorts by
-# STATUS (9) and ITEM (5) with a break on each, makes AMOUNT (8) a sum in the
-# totals menu and goes back to entry; the output menu prints one copy; then
-# entry ends and zel is left from the top menu.
+# STATUS (9) with a break, then ITEM (5) with the inner break, makes AMOUNT
+# (8) a sum in the totals menu and goes back to entry; the output menu takes
+# the full report type and prints one copy; then entry ends (the script ends
+# zel there).
 cat >"$work/keys" <<'KEYS'
 DEMO{ENTER}1orders{ENTER}1
-S
-S9{ENTER}B5{ENTER}BB
-T8{ENTER}SB
-R
-OP{ENTER}
-E
+SS{ENTER}9{ENTER}B{ENTER}5{ENTER}B{ENTER}R{ENTER}
+T{ENTER}8{ENTER}S{ENTER}R{ENTER}
+R{ENTER}
+OTFP{ENTER}
+E{ENTER}
 KEYS
 
 median() { python3 -c "import statistics,sys; print(statistics.median(float(x) for x in sys.argv[1:]))" "$@"; }
@@ -58,7 +58,7 @@ zel_times=(); zel_mem=(); sql_times=(); sql_mem=()
 for run in 1 2 3 4 5; do
   rm -rf "$work/run" && cp -r "$work/home" "$work/run"
   /usr/bin/time -f "%e %M" -o "$work/time" "$build/zel" --home "$work/run" --keys "$work/keys" --screen /dev/null || true
-  read -r t m <"$work/time"; zel_times+=("$t"); zel_mem+=("$m")
+  read -r t m < <(tail -1 "$work/time"); zel_times+=("$t"); zel_mem+=("$m")
 done
 grep -q "^$rows RECORDS PROCESSED" "$work/run/print/lpt1.txt" ||
   { echo "report_vs_sqlite: zel did not print the list of $rows records"; tail -5 "$work/run/print/lpt1.txt" 2>/dev/null; exit 1; }
@@ -84,7 +84,7 @@ SQL
 for run in 1 2 3 4 5; do
   rm -f "$work/orders.db"
   /usr/bin/time -f "%e %M" -o "$work/time" sqlite3 "$work/orders.db" <"$work/load.sql"
-  read -r t m <"$work/time"; sql_times+=("$t"); sql_mem+=("$m")
+  read -r t m < <(tail -1 "$work/time"); sql_times+=("$t"); sql_mem+=("$m")
 done
 
 # The totals of the printed list in the same form.
@@ -93,8 +93,17 @@ import re, sys
 def val(line, name):
     m = re.search(name + r"=([-0-9,.]+)", line)
     return m.group(1).replace(",", "") if m else "?"
+# A totals line goes on on the lines that start at position 9 (after a
+# page header, when the page ended in between).
+joined = []
 for line in open(sys.argv[1], encoding="utf-8"):
     line = line.rstrip("\n")
+    if line.startswith("        ") and line[8:9] != " " and "=" in line:
+        last = max(i for i, l in enumerate(joined) if l.startswith(("TOTAL=>", "GRAND TOTAL:")))
+        joined[last] += " " + line.strip()
+    else:
+        joined.append(line)
+for line in joined:
     if line.startswith("TOTAL=>ITEM "):
         key = "I|" + line[12:line.find("QUANTITY=")].strip()
     elif line.startswith("TOTAL=>STATUS (O/S/C) "):

@@ -131,24 +131,29 @@ FileError Printers::open(std::string_view device) {
 FileError Printers::write(std::string_view bytes) {
   if (!out_) return FileError::not_open;
   if (paper_out_in_ > 0 && --paper_out_in_ == 0) return FileError::out_of_paper;
-  std::string converted;
-  if (plain_) {
-    converted = plain_text_print(bytes);
-    bytes = converted;
-  }
-  errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size() || std::fflush(out_) != 0) {
-    const FileError e = from_errno(errno);
-    std::clearerr(out_);
-    return e;
-  }
+  if (plain_) pending_ += plain_text_print(bytes);
+  else pending_.append(bytes);
+  // A page goes out whole: at its form feed, or when much is waiting.
+  if (bytes.find('\f') != std::string_view::npos || pending_.size() >= kPageBytes) return flush();
   return FileError::none;
+}
+
+FileError Printers::flush() {
+  if (!out_ || pending_.empty()) return FileError::none;
+  errno = 0;
+  const bool ok = std::fwrite(pending_.data(), 1, pending_.size(), out_) == pending_.size() && std::fflush(out_) == 0;
+  pending_.clear();
+  if (ok) return FileError::none;
+  const FileError e = from_errno(errno);
+  std::clearerr(out_);
+  return e;
 }
 
 FileError Printers::close() {
   if (!out_) return FileError::none;
+  FileError e = flush();
   errno = 0;
-  FileError e = std::fclose(out_) == 0 ? FileError::none : from_errno(errno);
+  if (std::fclose(out_) != 0 && e == FileError::none) e = from_errno(errno);
   out_ = nullptr;
   if (child_ > 0) {
     int status = 0;

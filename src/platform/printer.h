@@ -5,9 +5,9 @@
 // marked plain text: the pitch control codes and carriage returns are then
 // left out, form feeds and line feeds stay, and the 8-bit characters are
 // written as UTF-8, so that the print reads right in any editor and goes
-// through the system spooler. Every write reaches the file or the command
-// before it returns, so that a full disk or a command that died is reported
-// at the line that was lost.
+// through the system spooler. The print goes out page by page (at each form
+// feed, and at the close): a full disk or a command that died is reported
+// by the write that ends the page, or by the close, never lost silently.
 
 #include <sys/types.h>
 
@@ -45,6 +45,8 @@ class Printers {
   // Writes bytes; disk_full, device_error (the command has ended) or, from
   // a test printer, out_of_paper, in which case nothing was written.
   FileError write(std::string_view bytes);
+  // Sends what is waiting.
+  FileError flush();
   // Closes the device; a command that exits with an error, or a file whose
   // last bytes cannot be stored, gives device_error.
   FileError close();
@@ -64,6 +66,8 @@ class Printers {
   pid_t child_ = -1;
   bool plain_ = false;
   int paper_out_in_ = 0;
+  std::string pending_;
+  static constexpr std::size_t kPageBytes = 1 << 16;
 };
 
 // The bytes a plain-text destination receives for `bytes`: no pitch codes

@@ -162,7 +162,7 @@ TEST_F(PrintSession, UnusablePrinterRoutesShowMessage51) {
   const Case cases[] = {
       {"directory that cannot be made", PrinterRoute{"/proc/zel-no-such/lpt1.txt", "", true}, true},
       {"command that cannot start", PrinterRoute{"", "zel-no-such-command -x", true}, true},
-      {"full disk", PrinterRoute{"/dev/full", "", true}, true},
+      {"full disk: the page that cannot be stored ends the report", PrinterRoute{"/dev/full", "", true}, false},
       {"command that fails", PrinterRoute{"", "cat >/dev/null; exit 3", true}, false},
   };
   for (const Case& c : cases) {
