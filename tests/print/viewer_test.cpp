@@ -79,11 +79,15 @@ TEST_F(PrintSession, ViewerScrollsPagesAndSearchesWhatWasShown) {
 }
 
 TEST_F(PrintSession, EndStopsCapturingAndTheListPausesPlainly) {
-  run(screen_by_status(), "{END}{SNAP}{ENTER}{SNAP}{ENTER}");
-  ASSERT_EQ(snaps.size(), 2u);
-  EXPECT_TRUE(has(row(snaps[0], 25), "PRESS ANY KEY TO PROCEED")) << row(snaps[0], 25);
-  EXPECT_TRUE(has(row(snaps[1], 24), "40 RECORDS PROCESSED"));
-  EXPECT_TRUE(has(row(snaps[1], 25), "PRESS ANY KEY TO PROCEED"));
+  // F4 first: the help page of the viewer, then the page and its menu again.
+  run(screen_by_status(), "{F4}{SNAP}{F3}{SNAP}{END}{SNAP}{ENTER}{SNAP}{ENTER}");
+  ASSERT_EQ(snaps.size(), 4u);
+  EXPECT_TRUE(has(snaps[0].as_text(), "THE LIST ON THE SCREEN")) << snaps[0].as_text();
+  EXPECT_TRUE(has(row(snaps[1], 25), kMainMenu));
+  EXPECT_TRUE(has(snaps[1].as_text(), "500104"));
+  EXPECT_TRUE(has(row(snaps[2], 25), "PRESS ANY KEY TO PROCEED")) << row(snaps[2], 25);
+  EXPECT_TRUE(has(row(snaps[3], 24), "40 RECORDS PROCESSED"));
+  EXPECT_TRUE(has(row(snaps[3], 25), "PRESS ANY KEY TO PROCEED"));
   EXPECT_FALSE(fs::exists(home() / "C" / "SCREEN.PRT"));
 }
 
