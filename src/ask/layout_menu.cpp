@@ -172,6 +172,7 @@ int Ask::layout_item(int f, int item) {
       continue;
     }
     if (key != key_code::kOrdinary && key != key_code::kEnter && key != key_code::kF6) continue;
+    if (buffer == before) return 0;  // nothing typed: everything stays
     if (item == 1) {
       const int n = answer_number(buffer);
       if (n < 1) return 0;  // the length stays

@@ -107,6 +107,32 @@ TEST_F(ReportSettings, KeyPart) {
   EXPECT_EQ(st().sort_key_len, 8);  // the whole field counts
 }
 
+// F1 in the key part goes back to the sort option, F3 leaves ZELASK; the
+// keys are finished either way (a start taken alone cuts the length).
+TEST_F(ReportSettings, FunctionKeysInTheKeyPart) {
+  const struct {
+    const char* keys;
+    const char* program;  // where ZELASK ends
+    int start, length;
+  } cases[] = {
+      {"S2{ENTER}N{F1}B{F3}", "ZELHUB", 1, 8},
+      {"S2{ENTER}N5{ENTER}{F1}B{F3}", "ZELHUB", 5, 4},
+      {"S2{ENTER}N3{ENTER}{F3}", "ZELHUB", 3, 6},
+      {"S2{ENTER}N{ENTER}{F2}{F3}", "ZELHUB", 1, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    st().sort_spec(1, 1) = 0;
+    run(0, 2, c.keys);
+    EXPECT_EQ(landed.program, c.program);
+    EXPECT_EQ(landed.state_code, 103);
+    EXPECT_EQ(st().sort_spec(1, 1), 2);
+    EXPECT_EQ(st().sort_spec(1, 2), c.start);
+    EXPECT_EQ(st().sort_spec(1, 3), c.length);
+    EXPECT_EQ(st().sort_key_len, 8);
+  }
+}
+
 // Cancelling (X, or F1) removes every key, and the breaks with them.
 TEST_F(ReportSettings, CancelAndF1RemoveTheKeys) {
   for (const char* keys : {"S1{ENTER}K2{ENTER}CB", "S1{ENTER}K2{ENTER}{F1}B"}) {
