@@ -4,14 +4,10 @@
 #include <cstdlib>
 
 #include "shared/common_state.h"
+#include "shared/number_format.h"
 #include "shared/view_display.h"
 
 namespace zel {
-
-bool numeric_field(const CommonState& st, int f) {
-  const std::string& mask = st.field_mask(f);
-  return mask.size() == 2 && is_numeric_class(st, mask[1]);
-}
 
 bool decimal_capable(const CommonState& st, int f) {
   const std::string& mask = st.field_mask(f);
@@ -53,7 +49,7 @@ void compute_sort_key_len(CommonState& st) {
       break;
     }
     const int len = st.field_attr(attr::kLength, f);
-    total += len + (numeric_field(st, f) ? 3 : 0);
+    total += len + (is_numeric_field(st, f) ? 3 : 0);
     if (st.sort_spec(k, 2) < 1 || st.sort_spec(k, 2) > len) st.sort_spec(k, 2) = 1;
     if (st.sort_spec(k, 3) < 1) st.sort_spec(k, 3) = static_cast<std::int16_t>(len);
     if (st.sort_spec(k, 2) + st.sort_spec(k, 3) - 1 > len)

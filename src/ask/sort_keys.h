@@ -10,10 +10,9 @@ namespace zel {
 
 struct CommonState;
 
-// A field whose edit mask is one pair of a numeric class: its key is 3
-// characters longer. Decimal-capable: the class is the first numeric class,
-// and the mask's first character holds the decimal places.
-bool numeric_field(const CommonState& st, int f);
+// Decimal-capable: the field is numeric (is_numeric_field), its class is the
+// first numeric class, and the mask's first character holds the decimal
+// places.
 bool decimal_capable(const CommonState& st, int f);
 
 // How many rows sort_spec offers for keys (never more than the fields).
