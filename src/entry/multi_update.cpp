@@ -14,6 +14,7 @@
 #include "shared/convert.h"
 #include "shared/query_eval.h"
 #include "shared/report_marks.h"
+#include "shared/screen_file.h"
 #include "shared/screen_frame.h"
 #include "shared/view_display.h"
 
@@ -34,6 +35,63 @@ std::string trimmed(std::string s) {
   return s;
 }
 
+// The data file read in runs of records through a slot of its own, so
+// that the walk costs one read per run of records rather than one per
+// record. What the run writes goes into the copy as well; a record that
+// lies past the end of the file is left to the ordinary read, which
+// reports it.
+class ReadAhead {
+ public:
+  static constexpr int kSlot = 13;  // used by no other routine during the run
+  static constexpr int kRun = 256;  // records per read
+
+  ReadAhead(Host& host, int reclen) : files_(host.files()), reclen_(std::max(reclen, 0)) {
+    const CommonState& st = host.state();
+    open_ = reclen_ > 0 &&
+            files_.open_random(kSlot, name_in_data_dir(st, st.dat_name), reclen_ * kRun, false) == FileError::none;
+    if (open_) length_ = files_.length(kSlot);
+  }
+  ~ReadAhead() {
+    if (open_) files_.close(kSlot);
+  }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  // Record `id` into `out`; false when it must be read the ordinary way.
+  bool get(long id, std::string& out) {
+    if (!open_ || id < 1 || id * reclen_ > length_) return false;
+    const auto run = static_cast<std::size_t>((id - 1) / kRun);
+    if (run >= runs_.size()) runs_.resize(run + 1);
+    std::string& r = runs_[run];
+    if (r.empty()) {
+      const FileError e = files_.get(kSlot, static_cast<long>(run) + 1);
+      if (e != FileError::none && e != FileError::beyond_end) return false;
+      r = files_.buffer(kSlot);
+    }
+    const auto at = static_cast<std::size_t>((id - 1) % kRun) * static_cast<std::size_t>(reclen_);
+    out.assign(r, at, static_cast<std::size_t>(reclen_));
+    return true;
+  }
+  // Record `id` as it was just written.
+  void put(long id, const std::string& record) {
+    if (id < 1) return;
+    const auto run = static_cast<std::size_t>((id - 1) / kRun);
+    if (run >= runs_.size() || runs_[run].empty()) return;
+    std::string rec = record;
+    rec.resize(static_cast<std::size_t>(reclen_), ' ');
+    runs_[run].replace(static_cast<std::size_t>((id - 1) % kRun) * static_cast<std::size_t>(reclen_),
+                       rec.size(), rec);
+    length_ = std::max(length_, id * reclen_);
+  }
+
+ private:
+  FileSlots& files_;
+  const long reclen_;
+  bool open_ = false;
+  long length_ = 0;
+  std::vector<std::string> runs_;
+};
+
 // How the walk ended.
 enum class WalkEnd {
   done,         // the chain is exhausted, the key range is passed, or the file is empty
@@ -50,7 +108,8 @@ enum class WalkEnd {
 // pass over the group counts, not over the records.
 class MultiRun {
  public:
-  explicit MultiRun(EntrySession& s) : s_(s), st_(s.st), deleting_(s.st.run_mode == 5) {}
+  explicit MultiRun(EntrySession& s)
+      : s_(s), st_(s.st), deleting_(s.st.run_mode == 5), ahead_(s.host, s.st.dat_reclen) {}
 
   bool deleting() const { return deleting_; }
 
@@ -100,7 +159,7 @@ class MultiRun {
   }
 
   bool read_record(int id) {
-    if (!s_.files.read_data_record(id)) return false;
+    if (!ahead_.get(id, st_.dat_rec) && !s_.files.read_data_record(id)) return false;
     s_.upd.load_fields(1, st_.field_count);
     return true;
   }
@@ -137,6 +196,7 @@ class MultiRun {
   const bool deleting_;
   std::vector<std::string> patterns_;
   int changed_ = 0;
+  ReadAhead ahead_;
 };
 
 WalkEnd MultiRun::walk() {
@@ -186,6 +246,8 @@ WalkEnd MultiRun::walk() {
         show_message(s_.host, "36-" + int_print(p) + int_print(id) + " BAD DATA");
         return WalkEnd::stopped;
       }
+      // A record this update changed and moved further on is passed.
+      if (!done.empty() && static_cast<std::size_t>(id) < done.size() && done[static_cast<std::size_t>(id)]) continue;
       if (st_.key_range_on == 1) {
         values_from_entry(i);
       } else if (!read_record(id)) {
@@ -193,7 +255,6 @@ WalkEnd MultiRun::walk() {
       }
       if (waiting_stop_key()) return WalkEnd::interrupted;
       st_.browse_pos = static_cast<std::int16_t>(p + 1);
-      if (!done.empty() && static_cast<std::size_t>(id) < done.size() && done[static_cast<std::size_t>(id)]) continue;
       if (!st_.query.empty()) {
         bool error = false;
         if (evaluate_query(s_.host, error) == 0) continue;
@@ -207,7 +268,11 @@ WalkEnd MultiRun::walk() {
         st_.dat_rec.clear();
         ++changed_;
         st_.ctl_dirty = 1;
+        const int freed = upd.keep_id;
+        const int next_id = st_.next_id;
         if (!upd.renumber()) return WalkEnd::stopped;
+        // The record with the highest id moved into the freed one.
+        if (st_.next_id == next_id - 1) ahead_.put(freed, st_.dat_rec);
         st_.dat_rec.clear();
         if (st_.next_id == 1) return WalkEnd::done;
         // The entry after the deleted one now holds position p.
@@ -221,6 +286,7 @@ WalkEnd MultiRun::walk() {
       apply_patterns();
       const std::string new_key = head(prepare_for_storage(st_, st_.field_value(st_.key_field)), st_.key_len);
       if (!upd.update_record()) return WalkEnd::stopped;
+      ahead_.put(id, st_.dat_rec);
       ++changed_;
       done[static_cast<std::size_t>(id)] = 1;
       if (new_key != old_key) {
