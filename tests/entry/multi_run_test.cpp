@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "ask/query_compiler.h"
@@ -277,6 +278,24 @@ TEST_F(MultiRun, ABadIndexEntryStopsTheRunWithTheFilesWritten) {
   EXPECT_EQ(r[0].substr(6, 5), "XVEN ");
   EXPECT_EQ(r[1].substr(6, 5), "XVEN ");
   EXPECT_EQ(r[2].substr(6, 5), "EVEN ");
+}
+
+TEST_F(MultiRun, AControlFileThatCannotBeStoredEndsTheProgramAfterTheCount) {
+  // The new control file cannot be made: a directory holds its name.
+  const std::filesystem::path fresh = fx.t.home().path() / "B" / "CUST.CTL$";
+  std::filesystem::create_directory(fresh);
+  const std::string control = fx.control();
+  const HandOverSeen h = run(4, "#2=ODD", {"", "*X"}, "{SNAP} {SNAP} ");
+  ASSERT_EQ(fx.snaps.size(), 2u);
+  EXPECT_TRUE(shows(fx.snaps[0], "05-CANNOT STORE B:CUST IN DRIVE B:")) << fx.snaps[0];
+  EXPECT_TRUE(shows(fx.snaps[1], " 6  RECORDS UPDATED")) << fx.snaps[1];
+  // Without a task: to ZELTOP, as the run came from the top menu's view.
+  EXPECT_EQ(h.program, "ZELTOP");
+  EXPECT_EQ(fx.control(), control);
+  std::filesystem::remove(fresh);
+  const std::vector<std::string> r = records();
+  ASSERT_EQ(r.size(), 12u);
+  EXPECT_EQ(std::count_if(r.begin(), r.end(), [](const std::string& s) { return s.substr(6, 3) == "OXD"; }), 6);
 }
 
 TEST(MultiRunTwoIndexes, ChangesHandOverToZelhubForTheOtherIndexes) {
