@@ -1,6 +1,7 @@
-// The multi-record update and delete of ZELENTRY over 30,000 records of
-// which the query selects 10,000: one non-key field changed in each, or
-// each deleted (with the renumbering that keeps the ids dense). The view
+// The multi-record update and delete of ZELENTRY over 30,000 records (and
+// 15,000, to show the cost grows with the records, not faster) of which
+// the query selects a third: one non-key field changed in each, or each
+// deleted (with the renumbering that keeps the ids dense). The view
 // has a 6-character key, groups of 40 entries in blocks of 256 words, and
 // its files on disk; the run is ZELENTRY's own, started as ZELASK starts
 // it. scripts/zel-bench-multi runs the same UPDATE and DELETE in sqlite3
@@ -24,8 +25,6 @@
 namespace zel {
 namespace {
 
-constexpr int kRecords = 30000;
-
 // Ends zel where ZELENTRY hands over.
 class Stop : public Program {
  public:
@@ -36,7 +35,7 @@ class Stop : public Program {
 // third record "C"), 4 an amount (9). Only the key is in the index.
 class BenchView {
  public:
-  BenchView() {
+  explicit BenchView(int records) : records_(records) {
     CommonState& s = t_.state();
     const int lens[] = {6, 10, 1, 9};
     int rec = 1;
@@ -74,11 +73,11 @@ class BenchView {
     files.open_data();
     RecordUpdate update(files);
     // The records in random key order, as a file grows.
-    std::vector<int> keys(kRecords);
-    for (int i = 0; i < kRecords; ++i) keys[static_cast<std::size_t>(i)] = 100000 + i;
+    std::vector<int> keys(static_cast<std::size_t>(records_));
+    for (int i = 0; i < records_; ++i) keys[static_cast<std::size_t>(i)] = 100000 + i;
     std::mt19937 rng(7);
     std::shuffle(keys.begin(), keys.end(), rng);
-    for (int i = 0; i < kRecords; ++i) {
+    for (int i = 0; i < records_; ++i) {
       s.field_value(1) = std::to_string(keys[static_cast<std::size_t>(i)]);
       s.field_value(2) = "OPEN      ";
       s.field_value(3) = i % 3 == 0 ? "C" : "O";
@@ -112,24 +111,26 @@ class BenchView {
     s.state_code = 0;
     t_.keys(" ");  // the key that ends the pause after the count
     t_.host().run("ZELENTRY");
-    if (s.record_count != (mode == 5 ? kRecords - kRecords / 3 : kRecords)) std::abort();
+    const int selected = (records_ + 2) / 3;
+    if (s.record_count != (mode == 5 ? records_ - selected : records_)) std::abort();
   }
 
  private:
+  const int records_;
   TestHost t_;
 };
 
 void run_bench(benchmark::State& state, int mode) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto view = std::make_unique<BenchView>();
+    auto view = std::make_unique<BenchView>(static_cast<int>(state.range(0)));
     state.ResumeTiming();
     view->run(mode);
     state.PauseTiming();
     view.reset();
     state.ResumeTiming();
   }
-  state.counters["records/s"] = benchmark::Counter(static_cast<double>(kRecords / 3) *
+  state.counters["records/s"] = benchmark::Counter(static_cast<double>((state.range(0) + 2) / 3) *
                                                        static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
 }
@@ -137,8 +138,8 @@ void run_bench(benchmark::State& state, int mode) {
 void BM_MultiUpdate(benchmark::State& state) { run_bench(state, 4); }
 void BM_MultiDelete(benchmark::State& state) { run_bench(state, 5); }
 
-BENCHMARK(BM_MultiUpdate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_MultiDelete)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_MultiUpdate)->Arg(15000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_MultiDelete)->Arg(15000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 }  // namespace zel
