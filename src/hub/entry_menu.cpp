@@ -3,7 +3,7 @@
 
 #include "hub/hub.h"
 #include "hub/index_update.h"
-#include "hub/report_marks.h"
+#include "shared/report_marks.h"
 #include "shared/convert.h"
 #include "shared/help_viewer.h"
 #include "shared/line_editor.h"

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "hub/report_marks.h"
+#include "shared/report_marks.h"
 #include "shared/adm_record.h"
 #include "shared/convert.h"
 #include "test_host.h"
