@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ask/sort_keys.h"
 #include "ask/sub_dialogs.h"
 #include "shared/convert.h"
 #include "shared/field_colour.h"
@@ -111,9 +112,7 @@ std::string SelectionDisplay::format_text(int f) const {
   const std::string& mask = st_.field_mask(f);
   const int len = st_.field_attr(attr::kLength, f);
   std::string text = expand_edit_mask(st_, f, static_cast<int>(mask.size()));
-  const bool decimal_capable =
-      mask.size() == 2 && !st_.numeric_classes.empty() && mask[1] == st_.numeric_classes[0];
-  if (decimal_capable) {
+  if (decimal_capable(st_, f)) {
     const int d = static_cast<unsigned char>(mask[0]) - 35;
     if (d >= 0 && d < len && len - d >= 1 && static_cast<std::size_t>(len - d) <= text.size())
       text[static_cast<std::size_t>(len - d - 1)] = '.';
@@ -134,12 +133,7 @@ void SelectionDisplay::draw_column(int j, int f) {
   cell(j, grid_, 9, st_.field_selected(f) > 0 ? "YES" : "NO ");
 
   // The sort key on this field, if any.
-  int key = 0;
-  for (int i = 1; i <= st_.sort_spec.upper(0) && st_.sort_spec(i, 1) != 0; ++i)
-    if (std::abs(st_.sort_spec(i, 1)) == f) {
-      key = i;
-      break;
-    }
+  const int key = key_of(st_, f);
   if (key > 0) {
     cell(j, grid_ + 1, 1, digits(st_.sort_spec(key, 2)) + "," + digits(st_.sort_spec(key, 3)) + ",");
     cell(j, grid_ + 1, 7, st_.sort_spec(key, 1) < 0 ? "DESCENDING" : "ASCENDING");
@@ -147,12 +141,7 @@ void SelectionDisplay::draw_column(int j, int f) {
     cell(j, grid_ + 1, 9, "NONE");
   }
 
-  int brk = 0;
-  for (int i = 1; i <= st_.break_count && i <= st_.break_spec.upper(0); ++i)
-    if (st_.break_spec(i, 1) == f) {
-      brk = i;
-      break;
-    }
+  const int brk = break_of(st_, f);
   if (brk == 0)
     cell(j, grid_ + 2, 9, "NONE");
   else if (st_.break_spec(brk, 4) == 1)
