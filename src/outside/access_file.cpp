@@ -28,20 +28,23 @@ FileError read_access_names(Host& host, std::vector<AccessName>& out, bool& dama
   out.clear();
   damaged = false;
   FileSlots& files = host.files();
-  const FileError opened = files.open_input(kToolsSlot, access_file_name(host.state()));
-  if (opened == FileError::not_found) return FileError::none;
+  const std::string name = access_file_name(host.state());
+  const FileError opened = files.open_input(kToolsSlot, name);
+  // No file (nor a drive for it): no access name has a mark or a password.
+  if (opened == FileError::not_found || (opened != FileError::none && !file_exists(host.drives(), name)))
+    return FileError::none;
   if (opened != FileError::none) return opened;
   for (;;) {
-    std::string name;
-    if (files.read_item(kToolsSlot, name) != FileError::none) break;
+    std::string item;
+    if (files.read_item(kToolsSlot, item) != FileError::none) break;
     AccessName a;
     std::string role;
     if (files.read_item(kToolsSlot, role) != FileError::none || files.read_item(kToolsSlot, a.hash) != FileError::none ||
-        name.size() > kNameWidth || name.empty()) {
+        item.size() > kNameWidth || item.empty()) {
       damaged = true;
       break;
     }
-    a.name = access_field(name);
+    a.name = access_field(item);
     a.admin = role == "ADMIN";
     out.push_back(std::move(a));
   }
