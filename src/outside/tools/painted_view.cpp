@@ -127,9 +127,9 @@ std::optional<std::string> layout_problem(const CommonState& st, const std::vect
 
 std::optional<std::string> view_name_problem(std::string_view name) {
   if (name.empty()) return std::string("201-TYPE A VIEW NAME OF 1 TO 8 CAPITAL LETTERS AND DIGITS");
-  if (name.size() > 8) return std::string("202-A VIEW NAME HAS AT MOST 8 CHARACTERS");
   if (name.find('.') != std::string_view::npos) return std::string("203-A VIEW NAME HOLDS NO \".\" (NO EXTENSION)");
   if (name.find(' ') != std::string_view::npos) return std::string("204-A VIEW NAME HOLDS NO BLANKS");
+  if (name.size() > 8) return std::string("202-A VIEW NAME HAS AT MOST 8 CHARACTERS");
   if (!std::all_of(name.begin(), name.end(), name_char))
     return std::string("205-A VIEW NAME HOLDS ONLY CAPITAL LETTERS A-Z AND DIGITS");
   return std::nullopt;

@@ -53,7 +53,7 @@ int key_field_index(const std::vector<PaintedField>& fields);
 std::optional<std::string> layout_problem(const CommonState& st, const std::vector<PaintedField>& fields);
 
 // The reason a view name is refused ("201-..."), or nothing: 1 to 8
-// capital letters and digits, no ".", no blank.
+// capital letters and digits; a "." or a blank is named first.
 std::optional<std::string> view_name_problem(std::string_view name);
 
 // Masks the designer offers by name.
