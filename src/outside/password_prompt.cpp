@@ -74,6 +74,8 @@ void ask_login_password(Host& host, const std::function<void(Host&)>& redraw) {
       if (redraw) redraw(host);
       continue;
     }
+    // Enter alone (also the one that ends a full access name) is no try.
+    if (typed.empty()) continue;
     const bool right = password_matches(typed, entry->hash);
     typed.assign(typed.size(), '\0');
     if (right) return;

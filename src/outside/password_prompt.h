@@ -16,7 +16,8 @@ int read_password(Host& host, std::string& out, int width);
 
 // ZELTOP after the access name: when start_access has a password in the
 // access file, "ENTER PASSWORD =>" is asked until the right one is typed.
-// A wrong one gives "241-WRONG PASSWORD"; the third wrong one, or an access
+// A wrong one gives "241-WRONG PASSWORD" (Enter alone asks again and is no
+// try); the third wrong one, or an access
 // file that cannot be read, ends zel (status 1); F1 to F3 end it too
 // (status 0). `redraw` draws the caller's screen again after help.
 void ask_login_password(Host& host, const std::function<void(Host&)>& redraw);
