@@ -1,5 +1,7 @@
 #include "outside/access_file.h"
 
+#include <filesystem>
+
 #include "outside/whole_file.h"
 #include "shared/host.h"
 
@@ -60,7 +62,16 @@ std::string access_file_text(const std::vector<AccessName>& names) {
 }
 
 FileError write_access_names(Host& host, const std::vector<AccessName>& names) {
-  return write_whole_file(host, access_file_name(host.state()), access_file_text(names));
+  const std::string name = access_file_name(host.state());
+  const FileError e = write_whole_file(host, name, access_file_text(names));
+  // The hashes are for zel's user alone to read.
+  std::filesystem::path path;
+  if (e == FileError::none && host.drives().resolve(name, path) == FileError::none) {
+    std::error_code ec;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
+  }
+  return e;
 }
 
 const AccessName* find_access(const std::vector<AccessName>& names, std::string_view name) {
