@@ -232,3 +232,49 @@ TEST(PaintedView, MasksAreOfferedByNameAndFoundAgain) {
 
 }  // namespace
 }  // namespace zel
+
+namespace zel {
+namespace {
+
+// Statements of a painted view are examined and compiled as ZELHUB does
+// when it opens the view: the sound ones pass, the others stop at their field.
+TEST(PaintedView, StatementsAreExaminedAsZelhubExaminesThem) {
+  struct Case {
+    const char* stmt;  // of the price field (field 5, a number with decimals) or the year (field 4)
+    int failed;        // index of the field that fails; -1 none
+    const char* message;
+    std::size_t field = 4;
+  };
+  const Case cases[] = {
+      {"", -1, ""},
+      {"COMPUTE #4*1.5", -1, ""},
+      {"ASSIGN 9.99 ON-ADD ELSE SKIP", -1, ""},
+      {"  1-500", -1, ""},
+      {"COMPUTE #4*", 4, "15-WRONG OPERATOR/GROUPINGS"},
+      {"COMPUTE #6+1", 4, "17-INVALID FIELD # /LENGTH/FORMAT #6"},  // the genre holds letters
+      {"COMPUTE (#4+1", 4, "13-PARENTHESIS INEQUALITY"},
+      {"ASSIGN 1.5 ON-NEW", 4, "10-ASSIGNMENT OF FIELD # 5  IS INCORRECT"},
+      {"ASSIGN 123456789", 4, "09-STRING LENGTH EXCEEDS LENGTH OF FIELD # 5  BY 1"},
+      {"1900-1", 3, "96-EDIT SPECS. OF FIELD 4 ", 3},  // the high bound, filled up, is below the low one
+      {"1800-1999", -1, "", 3},
+  };
+  for (const Case& c : cases) {
+    TestHost t("x x x x x x");
+    t.state().max_compute_fields = 10;
+    t.state().max_compute_ops = 20;
+    t.state().max_compute_sets = 5;
+    t.state().compute_ops = "+-*/^><";
+    t.state().dimension_arrays();
+    std::vector<PaintedField> f = books();
+    f[c.field].stmt = c.stmt;
+    const int failed = examine_painted_view(t.host(), f);
+    EXPECT_EQ(failed, c.failed) << c.stmt;
+    if (c.failed >= 0) {
+      const std::string shown = t.screen().as_text();
+      EXPECT_NE(shown.find(c.message), std::string::npos) << c.stmt << "\n" << shown;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zel
