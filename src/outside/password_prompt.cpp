@@ -60,6 +60,7 @@ void ask_login_password(Host& host, const std::function<void(Host&)>& redraw) {
   }
   const AccessName* entry = find_access(names, st.start_access);
   if (entry == nullptr || entry->hash.empty()) return;
+  if (redraw) redraw(host);  // the screen now names the access name the password is for
   for (int wrong = 0;;) {
     clear_message_area(host);
     scr.set_colour(15, 0);

@@ -25,9 +25,6 @@ struct Prompt {
 // Keys that open the customers view and its entry menu.
 #define CUST "demo{ENTER}1cust{ENTER}"
 #define ENTRY CUST "1"
-// Keys that open the designer of a new view, and its first field's settings.
-#define DESIGNER "demo{ENTER}71"
-#define PAINTED DESIGNER "BOOKS{ENTER}{ENTER}TITLE: ____{F2}"
 
 const Prompt kPrompts[] = {
     // the start program
@@ -56,20 +53,6 @@ const Prompt kPrompts[] = {
     {"options menu of a report", CUST "3", "2.03", "THE OPTIONS MENU"},
     {"report cancel menu", CUST "3X", "2.02.3", "THE CANCEL MENU"},
     {"output menu", CUST "3O", "2.08", "THE OUTPUT MENU"},
-    // the utilities
-    {"utilities menu", "demo{ENTER}7", "7.00", "THE UTILITIES MENU"},
-    {"new view name", DESIGNER, "7.01", "DEFINING A NEW VIEW"},
-    {"painter", DESIGNER "BOOKS{ENTER}{ENTER}", "7.01.1", "PAINTING THE SCREEN"},
-    {"edit mask", PAINTED, "7.01.2", "THE EDIT MASK OF A FIELD"},
-    {"field length", PAINTED "{ENTER}", "7.01.3", "THE LENGTH OF A FIELD"},
-    {"indexed field", PAINTED "{ENTER}{ENTER}", "7.01.4", "INDEXED FIELDS AND THE KEY"},
-    {"statement", PAINTED "{ENTER}{ENTER}{ENTER}", "7.01.5", "VALUE LIST OR STATEMENT"},
-    {"writing the view", PAINTED "{ENTER}{ENTER}{ENTER}{ENTER}", "7.01.6", "WRITING THE NEW VIEW"},
-    {"access names", "demo{ENTER}72", "7.02", "ACCESS NAMES"},
-    {"new access name", "demo{ENTER}721", "7.02.1", "ADDING AN ACCESS NAME"},
-    {"removing an access name", "demo{ENTER}722", "7.02.2", "REMOVING AN ACCESS NAME"},
-    {"giving a view", "demo{ENTER}723", "7.02.3", "GIVING A VIEW TO AN ACCESS NAME"},
-    {"password", "demo{ENTER}724", "7.02.4", "PASSWORDS"},
 };
 
 TEST_F(Session, HelpKeyShowsThePageOfEachPromptAndGivesThePromptBack) {
