@@ -48,7 +48,8 @@ class Tools : public Program {
   void run(Host& host) override {
     CommonState& st = host.state();
     const ProgramStart start = start_program(st);
-    if (!start.fresh && start.start_code != kFromDataEntryMenu) not_built_here(host);
+    // ZELASK hands on with run_mode 3 and the code it was started with.
+    if (!start.fresh && (start.start_code != kFromDataEntryMenu || st.run_mode == 3)) not_built_here(host);
     st.state_code = 0;
     st.access_name = st.start_access;
     if (!start.fresh) {
