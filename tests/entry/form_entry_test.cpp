@@ -6,8 +6,8 @@
 
 #include "entry/assigned_value.h"
 #include "entry_fixture.h"
-#include "hub/compute_compiler.h"
-#include "hub/field_examination.h"
+#include "shared/compute_compiler.h"
+#include "shared/field_examination.h"
 
 namespace zel {
 namespace {
