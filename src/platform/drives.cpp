@@ -16,6 +16,7 @@ const char* describe(FileError e) {
     case FileError::bad_record: return "BAD RECORD NUMBER";
     case FileError::beyond_end: return "INPUT PAST END";
     case FileError::not_open: return "BAD FILE NUMBER";
+    case FileError::outside_home: return "LINK OUTSIDE THE HOME";
   }
   return "DEVICE I/O ERROR";
 }
@@ -46,6 +47,41 @@ bool split_name(std::string_view name, char& drive, std::string_view& rest) {
   return true;
 }
 
+namespace fs = std::filesystem;
+
+// Where a path leads once every symbolic link on the way is followed, also
+// a link whose target does not exist yet (creating the file would follow
+// it). Empty when the links loop.
+fs::path final_place(fs::path p) {
+  std::error_code ec;
+  p = fs::absolute(p, ec);
+  for (int hops = 0; hops < 40; ++hops) {
+    // The directories above are followed by weakly_canonical; the last
+    // part is followed here, as it need not exist.
+    fs::path dir = fs::weakly_canonical(p.parent_path(), ec);
+    if (ec) return {};
+    p = dir / p.filename();
+    if (!fs::is_symlink(fs::symlink_status(p, ec))) return fs::weakly_canonical(p, ec);
+    fs::path target = fs::read_symlink(p, ec);
+    if (ec) return {};
+    p = target.is_absolute() ? target : dir / target;
+  }
+  return {};
+}
+
+// True when `place` (a path without links) lies within `root`.
+bool lies_within(const fs::path& place, const fs::path& root) {
+  std::error_code ec;
+  const fs::path r = fs::weakly_canonical(root, ec);
+  if (ec || r.empty()) return false;
+  auto p = place.begin();
+  for (auto q = r.begin(); q != r.end(); ++q, ++p) {
+    if (q->empty()) continue;  // the trailing separator of a directory
+    if (p == place.end() || *p != *q) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Drives::Drives(std::filesystem::path home, char default_drive)
@@ -71,14 +107,26 @@ FileError Drives::resolve(std::string_view name, std::filesystem::path& out) con
   if (!std::filesystem::is_directory(dir, ec)) return FileError::no_drive;
   std::string wanted = upper(rest);
   out = dir / wanted;
-  if (std::filesystem::exists(out, ec)) return FileError::none;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    if (upper(entry.path().filename().string()) == wanted) {
-      out = entry.path();
-      break;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(out, ec))) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+      if (upper(entry.path().filename().string()) == wanted) {
+        out = entry.path();
+        break;
+      }
     }
   }
-  return FileError::none;
+  return inside_home(name, out) ? FileError::none : FileError::outside_home;
+}
+
+bool Drives::inside_home(std::string_view name, const std::filesystem::path& path) const {
+  const fs::path place = final_place(path);
+  if (!place.empty()) {
+    if (lies_within(place, home_)) return true;
+    for (const auto& [letter, dir] : maps_)
+      if (lies_within(place, dir)) return true;
+  }
+  if (tell_refused_) tell_refused_(name, place);
+  return false;
 }
 
 bool valid_file_name(std::string_view name) {
