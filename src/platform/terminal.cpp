@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -187,8 +188,19 @@ void Terminal::State::draw_cell(int row, int col, const Cell& cell) {
 void Terminal::State::draw_too_small() {
   erase();
   attrset(A_NORMAL);
-  std::string msg = size_message(LINES, COLS);
-  mvaddnstr(0, 0, msg.c_str(), COLS);
+  // The notice is folded at blanks to the width there is.
+  const std::string msg = size_message(LINES, COLS);
+  std::size_t from = 0;
+  for (int row = 0; row < LINES && from < msg.size(); ++row) {
+    std::size_t len = std::min(msg.size() - from, static_cast<std::size_t>(std::max(COLS, 1)));
+    if (from + len < msg.size()) {
+      const std::size_t blank = msg.rfind(' ', from + len);
+      if (blank != std::string::npos && blank > from) len = blank - from;
+    }
+    mvaddnstr(row, 0, msg.c_str() + from, static_cast<int>(len));
+    from += len;
+    while (from < msg.size() && msg[from] == ' ') ++from;
+  }
   curs_set(0);
   cursor_mode = 0;
   refresh();
