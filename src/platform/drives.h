@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zel {
 
@@ -56,13 +57,26 @@ class Drives {
  private:
   // True when `path` leads, through every link on the way, to a place in
   // the home or in a mapped drive's directory; tells a refusal otherwise.
-  bool inside_home(std::string_view name, const std::filesystem::path& path) const;
+  // `dir` is the drive directory of `path`; `plain` tells that neither is
+  // a symbolic link itself.
+  bool inside_home(std::string_view name, const std::filesystem::path& dir, const std::filesystem::path& path,
+                   bool plain) const;
 
   std::filesystem::path home_;
   char default_drive_;
   std::map<char, std::filesystem::path> maps_;
   std::function<void(std::string_view, const std::filesystem::path&)> tell_refused_;
+  // The home and the mapped directories with their links followed, found
+  // at the first check after a change of the map.
+  mutable std::vector<std::filesystem::path> roots_;
+  // The real paths of the drive directories used so far, by their path
+  // (each is checked not to be a link itself at every use).
+  mutable std::map<std::string, std::filesystem::path, std::less<>> real_dirs_;
 };
+
+// True when `path` (which need not exist), with every symbolic link on the
+// way followed, lies within the directory `root`.
+bool stays_within(const std::filesystem::path& path, const std::filesystem::path& root);
 
 // True when `name` is a name the drives accept (drive letter optional).
 bool valid_file_name(std::string_view name);

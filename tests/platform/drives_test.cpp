@@ -1,4 +1,5 @@
 #include "platform/drives.h"
+#include "platform/printer.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,15 @@ TEST(Drives, RefusesLinksThatLeadOutOfTheHomeAndTheMappedDrives) {
   EXPECT_EQ(rename_file(d, "C:REAL.DAT", "B:DANGLING.DAT"), FileError::outside_home);
   EXPECT_TRUE(fs::exists(outside / "SECRET"));
   EXPECT_FALSE(fs::exists(outside / "NEW"));
+
+  // A print file of the home is not appended to through a link either.
+  Printers printers(home);
+  fs::create_directories(home / "print");
+  fs::create_symlink(outside / "SECRET", home / "print" / "LPT1.prn");
+  EXPECT_EQ(printers.open("LPT1:"), FileError::outside_home);
+  ASSERT_EQ(printers.open("LPT2:"), FileError::none);
+  printers.close();
+  EXPECT_EQ(std::filesystem::file_size(outside / "SECRET"), 1u);
 }
 
 }  // namespace
