@@ -227,7 +227,10 @@ FormEnd EntrySession::enter_record() {
       // Checking the typed value.
       const auto last = buffer.find_last_not_of("_ ");
       const std::size_t n0 = last == std::string::npos ? 0 : last + 1;
-      if (n0 == 0) {
+      // A template left as offered is a pattern, not a value: End passes
+      // it by as a field with nothing typed.
+      const bool template_only = ending && from_template && buffer == shown_buffer;
+      if (n0 == 0 || template_only) {
         if (is_indexed(f)) {
           st.field_value(f).assign(size, ' ');
           continue;

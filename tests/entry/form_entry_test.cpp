@@ -121,6 +121,12 @@ TEST(FormWalk, EndAndDownStoreTheCarriedOrTypedValueTheFormShows) {
     fx.run("A" + typed("DELTA", 6) + typed("12", 3) + "TX" + c.keys + "{F1}E");
     EXPECT_EQ(fx.data(), "DELTA 12 TX" + c.second) << c.what;
   }
+  // A template the area offers is a pattern: End leaves the field empty.
+  EntryFixture fx({{"NAME: ", 6, 1, ""}, {"CODE: ", 5, 0, ""}, {"QTY: ", 3, 0, "$D"}});
+  fx.st().field_stmt(2) = "**-**";
+  fx.run("ADELTA{ENTER}{END}ALPHA{ENTER}12-34{END}{F1}E");
+  EXPECT_EQ(fx.data(), "DELTA         "
+                       "ALPHA 12-34   ");
 }
 
 // A two-digit year typed into a 10-character date field is kept with its
