@@ -162,6 +162,7 @@ FormEnd EntrySession::enter_record() {
     // would rewrite it (translated to capitals, for one).
     bool untouched = false;
     bool ending = false;  // End: this field is checked, the rest passed
+    bool pattern_left = false;  // End on a template left as offered
     if (typed) {
       const std::string shown_buffer = buffer;
       scr.locate(row, col);
@@ -229,8 +230,8 @@ FormEnd EntrySession::enter_record() {
       const std::size_t n0 = last == std::string::npos ? 0 : last + 1;
       // A template left as offered is a pattern, not a value: End passes
       // it by as a field with nothing typed.
-      const bool template_only = ending && from_template && buffer == shown_buffer;
-      if (n0 == 0 || template_only) {
+      pattern_left = ending && from_template && buffer == shown_buffer;
+      if (n0 == 0 || pattern_left) {
         if (is_indexed(f)) {
           st.field_value(f).assign(size, ' ');
           continue;
@@ -262,7 +263,7 @@ FormEnd EntrySession::enter_record() {
       keep_value(f, accepted, accepted_len, typed && !has_stmt && upd.rebuild_entry != 1);
     }
     if (f == st.key_field) st.key_shown_len = static_cast<std::int16_t>(accepted_len);
-    if (from_template || (adding_rec && carry)) st.field_note(f) = st.field_value(f);
+    if (!pattern_left && (from_template || (adding_rec && carry))) st.field_note(f) = st.field_value(f);
     if (ending) {
       // The fields not reached yet: blanks, or the carried value they
       // offer when adding; the walk stops at an indexed field still empty.

@@ -1,6 +1,5 @@
 #include "platform/terminal.h"
 
-
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>

@@ -124,9 +124,11 @@ TEST(FormWalk, EndAndDownStoreTheCarriedOrTypedValueTheFormShows) {
   // A template the area offers is a pattern: End leaves the field empty.
   EntryFixture fx({{"NAME: ", 6, 1, ""}, {"CODE: ", 5, 0, ""}, {"QTY: ", 3, 0, "$D"}});
   fx.st().field_stmt(2) = "**-**";
-  fx.run("ADELTA{ENTER}{END}ALPHA{ENTER}12-34{END}{F1}E");
+  fx.run("ADELTA{ENTER}{END}{SNAP}ALPHA{ENTER}12-34{END}{F1}E");
   EXPECT_EQ(fx.data(), "DELTA         "
                        "ALPHA 12-34   ");
+  ASSERT_EQ(fx.snaps.size(), 1u);
+  EXPECT_NE(fx.snaps[0].find("CODE: __-__"), std::string::npos) << "the template is offered again\n" << fx.snaps[0];
 }
 
 // A two-digit year typed into a 10-character date field is kept with its
