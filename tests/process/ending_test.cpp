@@ -36,7 +36,7 @@ std::string repeated(const std::string& s, int n) {
 // them while the test reads the first.
 const std::string kHold = repeated("{SNAP}", 600);
 
-const std::string kAddThree = "demo{ENTER}1cust{ENTER}1A20001{ENTER}ALPHA{END}20002{ENTER}BETA{END}20003{ENTER}GAMMA{END}";
+const std::string kAddThree = "demo{ENTER}1cust{ENTER}1A20001ALPHA{END}20002BETA{END}20003GAMMA{END}";
 
 // Runs zel on `home` with a key script to its end; its exit status and stderr.
 struct Plain {
@@ -58,7 +58,7 @@ TEST(ZelEnding, ASignalEndsAKeyScriptRunBetweenTwoKeysWithTheViewWrittenBack) {
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
     TempHome dir;
     const fs::path home = demo_copy(dir);
-    ZelProcess zel(dir.path(), home, kAddThree + kHold + "20004{ENTER}DELTA{END}{F1}E{ENTER}");
+    ZelProcess zel(dir.path(), home, kAddThree + kHold + "20004DELTA{END}{F1}E{ENTER}");
     const std::string first = zel.next_snapshot();
     ASSERT_TRUE(has(first, "PRESS  F1  KEY TO STOP")) << first;
     zel.signal(sig);
@@ -84,7 +84,7 @@ TEST(ZelEnding, ASecondZelOnTheSameHomeIsRefusedUntilTheFirstHasEnded) {
     ZelProcess first(dir.path(), home, kHold);
     ASSERT_NE(first.next_snapshot(), "");  // the first zel holds the home
     for (const fs::path& name : {home, dir.path() / "alias"}) {
-      const Plain second = run_plain(dir, name, "demo{ENTER}1cust{ENTER}1A20001{ENTER}X{END}{F1}E{ENTER}");
+      const Plain second = run_plain(dir, name, "demo{ENTER}1cust{ENTER}1A20001X{END}{F1}E{ENTER}");
       EXPECT_EQ(second.status, 1);
       EXPECT_TRUE(has(second.err, "zel: the home " + name.string() + " is in use by another zel")) << second.err;
     }
@@ -109,7 +109,7 @@ TEST(ZelEnding, ALinkOutOfTheHomeIsRefusedWithAMessage) {
   fs::rename(home / "B" / "CUST.DAT", outside);
   fs::create_symlink(outside, home / "B" / "CUST.DAT");
   const std::string before = file_text(outside);
-  ZelProcess zel(dir.path(), home, "demo{ENTER}1cust{ENTER}{SNAP}{ENTER}1A20001{ENTER}X{END}{F1}E{ENTER}{SNAP}");
+  ZelProcess zel(dir.path(), home, "demo{ENTER}1cust{ENTER}{SNAP}{ENTER}1A20001X{END}{F1}E{ENTER}{SNAP}");
   const std::string shown = zel.next_snapshot();
   zel.drain();
   zel.wait();
