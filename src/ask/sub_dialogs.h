@@ -1,22 +1,16 @@
 #pragma once
-// The dialogs ZELASK's menus call for the report settings, selection
-// tables, forms, the selection display and the multi-record update values.
+// The dialogs ZELASK's menus call for the selection tables, forms, the
+// selection display and the multi-record update values.
 // Each returns the key code that ended it: F2 or F3 ask the caller to leave
 // ZELASK, any other code goes back to the menu that called it. The dialogs
 // here show nothing yet and return as if the user backed out at once.
 
+#include <functional>
 #include <string_view>
 
 namespace zel {
 
 class Host;
-
-// The sort option (sort keys and breaks); back is F1.
-int sort_option(Host& host);
-// The report layout menu (print lengths, formats, headings, report heading).
-int layout_menu(Host& host);
-// The totals menu (sum, recompute, average per field).
-int totals_menu(Host& host);
 
 // Loading, saving and deleting a selection table of the view.
 int load_table(Host& host);
@@ -26,8 +20,9 @@ int delete_table(Host& host);
 // false when it was not loaded.
 bool load_table_quietly(Host& host, std::string_view name);
 
-// The current-selection display.
-int show_selections(Host& host);
+// The current-selection display; `status_line` draws ZELASK's status line.
+// F1 or its last item go back (the view's form drawn again), F2 / F3 leave.
+int show_selections(Host& host, const std::function<void()>& status_line);
 
 // The form name prompt of the output menu: F1 back to the output menu,
 // F2 / F3 leave, kEnter a form was read.

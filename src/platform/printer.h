@@ -40,7 +40,8 @@ class Printers {
   // The route a device prints by (an unrouted one prints to "print/<device>.prn").
   PrinterRoute route_of(std::string_view device) const;
   // Opens a device. A command that cannot be started (not found, not
-  // executable) and a file that cannot be created give device_error.
+  // executable) and a file that cannot be created give device_error; a
+  // file of the home that is a link out of it is refused (outside_home).
   FileError open(std::string_view device);
   // Writes bytes; disk_full, device_error (the command has ended) or, from
   // a test printer, out_of_paper, in which case nothing was written.
