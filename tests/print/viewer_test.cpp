@@ -92,8 +92,12 @@ TEST_F(PrintSession, EndStopsCapturingAndTheListPausesPlainly) {
 }
 
 TEST_F(PrintSession, FullDiskEndsScrollingAndTheReportGoesOn) {
+  // SCREEN.PRT leads to a device whose disk is always full (a drive of
+  // the home maps its directory, so the link stays within zel's drives).
   ASSERT_EQ(::symlink("/dev/full", (home() / "C" / "SCREEN.PRT").c_str()), 0);
-  run(screen_by_status(), "{SNAP}{ENTER}{SNAP}{ENTER}{ENTER}{ENTER}{ENTER}");
+  ReportSpec spec = screen_by_status();
+  spec.machine = [](Host& h) { h.drives().map('E', "/dev"); };
+  run(spec, "{SNAP}{ENTER}{SNAP}{ENTER}{ENTER}{ENTER}{ENTER}");
   ASSERT_GE(snaps.size(), 2u);
   EXPECT_TRUE(has(row(snaps[0], 25), "DISKETTE C: IS FULL, SCROLLING ABORTED")) << row(snaps[0], 25);
   EXPECT_TRUE(has(row(snaps[1], 25), "PRESS ANY KEY TO PROCEED"));
