@@ -238,5 +238,37 @@ TEST_F(PrintSession, ListWithoutTotalledFieldsBecomesADetailList) {
   EXPECT_TRUE(has(print(), "40 RECORDS PROCESSED"));
 }
 
+// Columns that do not fit the line are dropped from headings and details
+// alike; a compressed list (width factor 1.65) is 132 columns wide.
+TEST_F(PrintSession, ColumnsBeyondTheLineAreDroppedAndCompressedListsAreWider) {
+  struct Case {
+    float factor;
+    std::size_t width;
+    bool status_shown;
+  };
+  for (const Case c : {Case{1.0F, 80, false}, Case{1.65F, 132, true}}) {
+    SCOPED_TRACE(c.width);
+    fs::remove(home() / "print" / "lpt1.txt");
+    ReportSpec spec = by_status(2);
+    const float factor = c.factor;
+    spec.more = [factor](CommonState& st) {
+      amount_summed(st);
+      st.field_width(kItem) = 50;  // 6+1 + 5+1 + 50+1 + 5+1 + 10+1 = 81 before STATUS
+      st.width_factor = factor;
+    };
+    started_again();
+    run(spec, "");
+    const auto ls = lines(print());
+    ASSERT_GT(ls.size(), 5u);
+    EXPECT_EQ(ls[2], std::string(c.width, '='));
+    EXPECT_EQ(has(ls[1], "AMOUNT     S"), c.status_shown) << ls[1];  // a 1-character heading
+    EXPECT_EQ(has(ls[1], "AMOUNT"), c.status_shown) << ls[1];
+    // The first detail line: the status letter only when its column is there.
+    const std::string& d = ls[4];
+    EXPECT_EQ(d.back() == 'C', c.status_shown) << d;
+    EXPECT_LE(d.size(), c.width);
+  }
+}
+
 }  // namespace
 }  // namespace zel
