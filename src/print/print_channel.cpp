@@ -1,5 +1,8 @@
 #include "print/print_channel.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "print/print_keys.h"
 #include "shared/help_viewer.h"
 #include "shared/host.h"
@@ -18,8 +21,8 @@ StyleCodes style_codes(int style, bool oki) {
   return style == 2 ? StyleCodes{14, 20, 0, 2} : StyleCodes{15, 18, 18, 1};
 }
 
-std::string printer_device(const Host& host) {
-  const CommonState& st = const_cast<Host&>(host).state();
+std::string printer_device(Host& host) {
+  const CommonState& st = host.state();
   if (!st.printer_dev.contains(st.printer_no)) return "";
   return st.printer_dev(st.printer_no);
 }

@@ -84,6 +84,6 @@ class PrintChannel {
 };
 
 // The printer number's device name, "" when there is none.
-std::string printer_device(const Host& host);
+std::string printer_device(Host& host);
 
 }  // namespace zel
