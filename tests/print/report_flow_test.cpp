@@ -197,5 +197,21 @@ TEST_F(PrintSession, ReportProcedureStepGoesBackToZelhub) {
   EXPECT_EQ(landed.return_code, 0);
 }
 
+// Started at its beginning (state code -1), ZELPRINT makes only the
+// copies asked for.
+TEST_F(PrintSession, FreshStartMakesOnlyTheCopiesAskedFor) {
+  for (const int copies : {0, 2}) {
+    SCOPED_TRACE(copies);
+    fs::remove(home() / "print" / "lpt1.txt");
+    ReportSpec spec = printed_by_status();
+    spec.copies = copies;
+    spec.more = [](CommonState& st) { st.state_code = -1; };
+    started_again();
+    run(spec, "");
+    EXPECT_EQ(count(print(), "RECORDS PROCESSED"), copies);
+    EXPECT_EQ(landed.program, "ZELASK");
+  }
+}
+
 }  // namespace
 }  // namespace zel
