@@ -3,6 +3,7 @@
 #include "ask/ask.h"
 #include "entry/entry.h"
 #include "hub/hub.h"
+#include "order/order.h"
 #include "outside/placeholder.h"
 #include "outside/zeltop.h"
 #include "shared/host.h"
@@ -15,7 +16,7 @@ void register_programs(Host& host) {
   host.add_program("ZELHUB", [] { return std::make_unique<Hub>(); });
   host.add_program("ZELENTRY", make_entry);
   register_ask(host);
-  host.add_program("ZELORDER", placeholder("ZELORDER"));
+  register_order(host);
   host.add_program("ZELPRINT", placeholder("ZELPRINT"));
   host.add_program("ZELTOOLS", placeholder("ZELTOOLS"));
   host.add_program("ZELJOBS", placeholder("ZELJOBS"));
