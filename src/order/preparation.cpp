@@ -143,6 +143,8 @@ bool Order::ask_copies() {
       note_pad(*host_, key_code::kNotePad);
       continue;
     }
+    // Any other key that ends the answer (F5, the arrows) asks again.
+    if (key != key_code::kOrdinary && key != key_code::kEnter) continue;
     std::string answer;
     for (char c : buffer) answer.push_back(c == '_' ? ' ' : c);
     const std::size_t a = answer.find_first_not_of(' ');
