@@ -216,6 +216,8 @@ bool Order::start_key_and_sort(ViewFiles& files) {
     case SortOutcome::Kind::sorted:
       st.sort_done = 1;
       return finish(true);
+    case SortOutcome::Kind::no_keys:
+      return finish(true);  // a list in the view's key order
     case SortOutcome::Kind::none_found:
       st.sort_done = 0;
       if (st.run_options(7) <= 0) show_message(*host_, "50-NOTE: QUALIFIED RECORDS NOT FOUND");

@@ -24,9 +24,14 @@ SortOutcome sort_records(ViewFiles& files, int batch_size) {
   CommonState& st = host.state();
   SortOutcome out;
   const SortKeyPlan plan(st, host.clock().today());
-  if (plan.key_len() > 0) st.sort_key_len = static_cast<std::int16_t>(plan.key_len());
+  if (plan.key_len() == 0) {
+    st.sort_key_len = 0;
+    out.kind = SortOutcome::Kind::no_keys;
+    return out;
+  }
+  st.sort_key_len = static_cast<std::int16_t>(plan.key_len());
   const SortGeometry geo = sort_geometry(st);
-  if (!geo.usable() || plan.key_len() == 0) {
+  if (!geo.usable()) {
     out.kind = SortOutcome::Kind::key_too_long;
     return out;
   }

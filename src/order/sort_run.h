@@ -11,6 +11,7 @@ namespace zel {
 struct SortOutcome {
   enum class Kind {
     sorted,      // the work files hold `entries` entries
+    no_keys,     // sort_spec names no field of the view: sort_key_len is now 0
     none_found,  // no record qualified; no file was written
     bad_data,    // an index entry names a record outside 1..last_id (position, id)
     failed,      // a file could not be read or written (its message was shown)
