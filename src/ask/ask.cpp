@@ -87,7 +87,7 @@ Ask::Next Ask::query_prompt_step() {
 
 Ask::Next Ask::sort_option_step() {
   st_->ask_state = 101;
-  const int key = sort_option(*host_);
+  const int key = sort_option();
   st_->ask_state = 100;
   return after_prompt(key);
 }

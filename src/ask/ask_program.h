@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "shared/host.h"
+#include "shared/menu.h"
 
 namespace zel {
 
@@ -82,6 +83,16 @@ class Ask : public Program {
   void status_title(int item);
   void repaint_title_bar();
   void redraw_view();
+  // A line of frame characters across the status row with `text` at
+  // win_col + `offset` (the title of a sub-dialog), in reverse video.
+  void status_banner(const std::string& text, int offset);
+  // The status row's corner: "nn IS ACTIVE" for the current field f, or
+  // the frame line when there is none.
+  void active_note(int f);
+  // One key, the keys typed ahead dropped first.
+  Key wait_key();
+  // A menu answer without its blanks and "_" fill.
+  static std::string answer_text(const std::string& typed);
   // The number typed in a menu answer, 0 when there is none.
   static int typed_number(const std::string& typed);
 
@@ -106,12 +117,40 @@ class Ask : public Program {
   // printer_prompt.cpp
   void printer_prompt();
 
+  // sort_option.cpp: the sort keys and breaks; the key that ended it.
+  int sort_option();
+  void sort_status();
+  bool make_key(int f);
+  void set_break(int f, int page);
+  int key_part(int f, int k);
+  bool finish_sort();
+  void show_sort_order();
+
+  // layout_menu.cpp
+  struct LayoutColumns {
+    int length = 0;  // the first column of each input area
+    int length_width = 2;
+    int format = 0;
+    int heading = 0;
+  };
+  void layout_menu();
+  LayoutColumns layout_line(int f);
+  std::string format_text(int f) const;
+  int layout_item(int f, int item);
+  int report_heading();
+  bool finish_layout();
+
+  // totals_menu.cpp
+  void totals_menu();
+  void list_total_kinds(int current);
+
   Host* host_ = nullptr;
   CommonState* st_ = nullptr;
   int start_code_ = 0;   // the state code ZELASK was started with, as it came
   int first_shown_ = 0;  // the field range the field-number display redraws
   int last_shown_ = 0;
-  bool upd_again_ = false;  // a multi-record update was already asked to be confirmed
+  bool upd_again_ = false;
+  MenuShown last_menu_;  // where the last menu took its answer  // a multi-record update was already asked to be confirmed
 };
 
 }  // namespace zel

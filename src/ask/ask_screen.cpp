@@ -159,6 +159,40 @@ void Ask::status_title(int item) {
   host_->screen().put(st.msg_row - 1, st.win_col + 33, st.text_table(2, item), reverse);
 }
 
+void Ask::status_banner(const std::string& text, int offset) {
+  const CommonState& st = *st_;
+  const Colour reverse{0, 7};
+  host_->screen().put(st.msg_row - 1, st.win_col, repeat(st.frm_h, st.win_width), reverse);
+  host_->screen().put(st.msg_row - 1, st.win_col + offset, text, reverse);
+}
+
+void Ask::active_note(int f) {
+  const CommonState& st = *st_;
+  std::string note = repeat(st.frm_h, 20);
+  if (f > 0) {
+    note = std::to_string(f);
+    if (note.size() < 2) note.insert(0, 1, ' ');
+    note += " IS ACTIVE" + std::string(7, ' ');
+  }
+  host_->screen().put(st.msg_row - 1, st.win_col, note, Colour{0, 7});
+  host_->screen().set_colour(7, 0);
+}
+
+Key Ask::wait_key() {
+  Screen& scr = host_->screen();
+  scr.show_cursor(true);
+  host_->keyboard().discard();
+  const Key key = host_->keyboard().wait(scr);
+  scr.show_cursor(false);
+  return key;
+}
+
+std::string Ask::answer_text(const std::string& typed) {
+  const auto first = typed.find_first_not_of(" _");
+  if (first == std::string::npos) return {};
+  return typed.substr(first, typed.find_last_not_of(" _") - first + 1);
+}
+
 void Ask::repaint_title_bar() {
   const CommonState& st = *st_;
   host_->screen().put(st.title_row, st.win_col, std::string(static_cast<std::size_t>(st.win_width), ' '),

@@ -33,6 +33,7 @@ void Ask::cancel_menu() {
         for (int i = 1; i <= st.sort_spec.upper(0); ++i) st.sort_spec(i, 1) = 0;
         break;
       case 3:
+        if (st.break_count != 0) st.sort_done = 0;
         st.break_count = 0;
         break;
       case 4:

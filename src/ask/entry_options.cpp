@@ -35,9 +35,11 @@ Ask::Next Ask::entry_options() {
       st.fields_selected = 0;  // the start clears every selection
       return {Go::kEntryStart};
     case 4:
-      return after_dialog(layout_menu(*host_), Go::kEntryOptions);
+      layout_menu();
+      return {Go::kEntryOptions};
     case 5:
-      return after_dialog(totals_menu(*host_), Go::kEntryOptions);
+      totals_menu();
+      return {Go::kEntryOptions};
     case 6:
     case 7:
     case 8:

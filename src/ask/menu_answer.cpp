@@ -24,6 +24,7 @@ Ask::Answer Ask::menu(std::initializer_list<int> items, int header, std::string_
     int i = 0;
     for (int item : items) st.menu_items(++i) = static_cast<std::int16_t>(item);
     const MenuShown shown = show_menu(*host_, n, header);
+    last_menu_ = shown;
     if (after_show) after_show();
     const MenuChoice choice = read_menu_choice(*host_, shown, n);
     if (choice.key_code == key_code::kHelp) {

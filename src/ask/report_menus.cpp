@@ -141,9 +141,11 @@ Ask::Next Ask::report_options() {
     case 2:
       return {Go::kQueryPrompt};
     case 3:
-      return after_dialog(layout_menu(*host_), Go::kReportOptions);
+      layout_menu();
+      return {Go::kReportOptions};
     case 4:
-      return after_dialog(totals_menu(*host_), Go::kReportOptions);
+      totals_menu();
+      return {Go::kReportOptions};
     case 5:
       cancel_menu();
       return {Go::kReportOptions};

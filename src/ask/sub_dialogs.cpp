@@ -4,10 +4,6 @@
 
 namespace zel {
 
-int sort_option(Host&) { return key_code::kF1; }
-int layout_menu(Host&) { return key_code::kF1; }
-int totals_menu(Host&) { return key_code::kF1; }
-
 int load_table(Host&) { return key_code::kF1; }
 int save_table(Host&) { return key_code::kF1; }
 int delete_table(Host&) { return key_code::kF1; }

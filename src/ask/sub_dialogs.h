@@ -1,6 +1,6 @@
 #pragma once
-// The dialogs ZELASK's menus call for the report settings, selection
-// tables, forms, the selection display and the multi-record update values.
+// The dialogs ZELASK's menus call for the selection tables, forms, the
+// selection display and the multi-record update values.
 // Each returns the key code that ended it: F2 or F3 ask the caller to leave
 // ZELASK, any other code goes back to the menu that called it. The dialogs
 // here show nothing yet and return as if the user backed out at once.
@@ -10,13 +10,6 @@
 namespace zel {
 
 class Host;
-
-// The sort option (sort keys and breaks); back is F1.
-int sort_option(Host& host);
-// The report layout menu (print lengths, formats, headings, report heading).
-int layout_menu(Host& host);
-// The totals menu (sum, recompute, average per field).
-int totals_menu(Host& host);
 
 // Loading, saving and deleting a selection table of the view.
 int load_table(Host& host);

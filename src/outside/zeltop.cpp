@@ -36,11 +36,14 @@ struct TopChoice {
 };
 
 // Code 200 makes ZELHUB choose a view afresh; 1 opens ZELORDER's help menu;
-// -1 starts a program at its beginning.
+// -1 starts a program at its beginning. Both reports set the single-file
+// report mark, which sends ZELHUB from the opened view straight on to the
+// report dialogs of ZELASK; the ad hoc report also names its activity (12),
+// so that the view is chosen from the selection menu of report views.
 constexpr std::array<TopChoice, 7> kChoices = {{
     {"1. DATA ENTRY & AD_HOC REPORT      ", "ZELHUB", 200, 0, 0},
     {"2. DATA ENTRY                      ", "ZELHUB", 200, 0, 11},
-    {"3. AD_HOC REPORT                   ", "ZELHUB", 200, 0, 12},
+    {"3. AD_HOC REPORT                   ", "ZELHUB", 200, 1, 12},
     {"4. REPORT PROCEDURES               ", "ZELHUB", 200, 0, 13},
     {"5. SINGLE FILE REPORT              ", "ZELHUB", 200, 1, 0},
     {"6. HELP MENU                       ", "ZELORDER", 1, 0, 0},

@@ -58,6 +58,10 @@ class AskSession : public ::testing::Test {
         {49, "U", "SUMMARY"},       {50, "R", "REPORT TYPE"},   {51, "W", "SHOW"},
         {67, "M", "MOVE/COPY"},     {74, "V", "VIEW"},          {75, "P", "PRINTER"},
         {76, "E", "END"},           {77, "P", "PRINT"},         {78, "B", "BACK"},
+        {9, "A", "ASCENDING"},      {15, "D", "DESCENDING"},    {25, "N", "LENGTH"},
+        {32, "P", "PAGE BREAK"},    {38, "L", "LIST"},          {19, "F", "FORMAT"},
+        {29, "C", "COLUMN HEADING"}, {44, "S", "SUM"},          {45, "C", "COMPUTED"},
+        {46, "A", "AVERAGE"},
     };
     CommonState& st = state();
     for (const auto& it : items) {
@@ -79,6 +83,7 @@ class AskSession : public ::testing::Test {
     st.field_count = 5;
     st.screen_kind = 1;
     st.access_mode = "AL";
+    st.block_words = 256;
     st.field_attr(16, st.max_fields + 1) = 2;  // report type: detail lines only
     register_ask(t_.host());
     for (const char* name : {"ZELHUB", "ZELENTRY", "ZELORDER", "ZELTOOLS", "ZELPACK"})

@@ -53,6 +53,14 @@ const Prompt kPrompts[] = {
     {"options menu of a report", CUST "3", "2.03", "THE OPTIONS MENU"},
     {"report cancel menu", CUST "3X", "2.02.3", "THE CANCEL MENU"},
     {"output menu", CUST "3O", "2.08", "THE OUTPUT MENU"},
+    {"report type menu", CUST "3OT", "2.08.2", "REPORT TYPE AND COPIES"},
+    // the report settings: help in a prompt of a dialog starts the dialog again
+    {"sort option", CUST "3S", "2.05", "SORT ORDER AND BREAKS"},
+    {"key part", CUST "3S1{ENTER}N", "2.05", "SORT ORDER AND BREAKS", CUST "3S"},
+    {"layout menu", CUST "3L", "2.07", "REPORT LAYOUT"},
+    {"print length", CUST "3L1{ENTER}N", "2.07", "REPORT LAYOUT", CUST "3L"},
+    {"report heading", CUST "3LH", "2.07", "REPORT LAYOUT", CUST "3L"},
+    {"totals menu", CUST "3T", "2.06", "TOTALS AND AVERAGES"},
 };
 
 TEST_F(Session, HelpKeyShowsThePageOfEachPromptAndGivesThePromptBack) {

@@ -49,7 +49,7 @@ TEST(ZelTop, EachChoiceStartsItsProgramWithTheRunOptionsItReads) {
     Seen expected;
   } cases[] = {
       {'1', {"ZELHUB", 200, 0, 0, 0, 0}},  {'2', {"ZELHUB", 200, 0, 0, 11, 0}},
-      {'3', {"ZELHUB", 200, 0, 0, 12, 0}}, {'4', {"ZELHUB", 200, 0, 0, 13, 0}},
+      {'3', {"ZELHUB", 200, 1, 0, 12, 0}}, {'4', {"ZELHUB", 200, 0, 0, 13, 0}},
       {'5', {"ZELHUB", 200, 1, 0, 0, 0}},  {'6', {"ZELORDER", 1, 0, 0, 0, 0}},
       {'7', {"ZELTOOLS", -1, 0, 0, 0, 0}},
   };
