@@ -11,6 +11,7 @@
 #include "shared/convert.h"
 #include "shared/help_viewer.h"
 #include "shared/line_editor.h"
+#include "shared/screen_file.h"
 #include "shared/menu.h"
 #include "shared/screen_frame.h"
 #include "shared/sort_files.h"
@@ -208,7 +209,12 @@ bool Order::start_key_and_sort(ViewFiles& files) {
     st.browse_pos = static_cast<std::int16_t>(look.position());
   }
   // Step 10: the sort, unless the work files still match.
-  if (st.sort_key_len > 0 && st.sort_done == 1 && !sort_control_matches(*host_, st.sort_key_len, st.last_id))
+  // Work files of another key or record count, or older than the data
+  // file's last change, no longer match (a record changed or renumbered
+  // since would be missed or taken twice).
+  if (st.sort_key_len > 0 && st.sort_done == 1 &&
+      (!sort_control_matches(*host_, st.sort_key_len, st.last_id) ||
+       written_since(host_->drives(), name_in_data_dir(st, st.dat_name), sort_control_name(st))))
     st.sort_done = 0;
   if (st.sort_done == 1 || st.sort_key_len <= 0) return finish(true);
   const SortOutcome out = sort_records(files, sort_batch_size(st));

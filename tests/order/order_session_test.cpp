@@ -2,6 +2,7 @@
 // copies, the sort and its messages, every entry by state code, and the
 // hand-overs of a report that is not printed.
 
+#include <chrono>
 #include <filesystem>
 
 #include "order_fixture.h"
@@ -54,17 +55,27 @@ TEST_F(OrderSession, OutputMenuSortsAndHandsTheListToZelprint) {
 }
 
 TEST_F(OrderSession, ASecondReportUsesTheSortAgain) {
+  namespace fs = std::filesystem;
+  const fs::path index = v.t.home().path() / "C" / "INDEX.SRT";
+  const fs::path data = v.path("CUST.DAT");
   run(118, 0, "D");
-  const std::filesystem::path control = v.t.home().path() / "C" / "CONTROL.SRT";
-  std::filesystem::remove(v.t.home().path() / "C" / "INDEX.SRT");  // a new sort would write it again
+  fs::remove(index);  // a new sort would write it again
+  fs::last_write_time(data, fs::last_write_time(index.parent_path() / "CONTROL.SRT") - std::chrono::seconds(10));
   run(118, 0, "D");
   EXPECT_EQ(landed.program, "ZELPRINT");
-  EXPECT_FALSE(std::filesystem::exists(v.t.home().path() / "C" / "INDEX.SRT"));
-  // A control file that no longer fits the data file is sorted afresh.
+  EXPECT_FALSE(fs::exists(index));
+  // A record changed since the sort: sorted afresh (CLARK is now AARON).
+  ASSERT_TRUE(v.change(1, {"C3", "AARON", "-3"}));
+  ASSERT_TRUE(v.save());
+  fs::last_write_time(data, fs::last_write_time(index.parent_path() / "CONTROL.SRT") + std::chrono::seconds(10));
+  run(118, 0, "D");
+  EXPECT_EQ(sorted_ids(v), (std::vector<int>{1, 2, 4, 3}));
+  // A record added: the control file no longer fits the data file.
   ASSERT_TRUE(v.add({"E5", "EVANS", "1"}));
   ASSERT_TRUE(v.save());
+  fs::last_write_time(data, fs::last_write_time(index.parent_path() / "CONTROL.SRT") - std::chrono::seconds(10));
   run(118, 0, "D");
-  EXPECT_EQ(sorted_ids(v), (std::vector<int>{2, 4, 3, 1, 5}));
+  EXPECT_EQ(sorted_ids(v), (std::vector<int>{1, 2, 4, 3, 5}));
 }
 
 TEST_F(OrderSession, ListTypeMenuSetsTheListType) {
