@@ -38,6 +38,12 @@ void Order::run(Host& host) {
 
 void Order::start(std::string_view program) { host_->start(st_->pgm_path + std::string(program)); }
 
+void Order::redraw_view() {
+  if (st_->record_shown == 1) display_record(*host_);
+  else draw_empty_form(*host_, false);
+  show_report_type();
+}
+
 int Order::message_key(std::string_view text) {
   Screen& scr = host_->screen();
   clear_message_area(*host_);
@@ -62,8 +68,7 @@ Order::Answer Order::menu(std::initializer_list<int> items, std::string_view top
     if (choice.key_code == key_code::kHelp) {
       if (st.help_available > 0) {
         show_help(*host_, topic);
-        if (st.record_shown == 1) display_record(*host_);
-        else draw_empty_form(*host_, false);
+        redraw_view();
       }
       continue;
     }

@@ -34,6 +34,8 @@ class Order : public Program {
   // A message with the pause; returns the key code of the key that ended it.
   int message_key(std::string_view text);
   Answer menu(std::initializer_list<int> items, std::string_view topic);
+  // The view's screen after help, with the list type on the status line.
+  void redraw_view();
 
   // output_menu.cpp
   void output_menu();

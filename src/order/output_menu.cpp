@@ -104,8 +104,7 @@ void Order::list_type_menu() {
     if (c.key_code == key_code::kHelp) {
       if (st.help_available > 0) {
         show_help(*host_, "2.08.2");
-        if (st.record_shown == 1) display_record(*host_);
-        else draw_empty_form(*host_, false);
+        redraw_view();
       }
       continue;
     }

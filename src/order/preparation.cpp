@@ -135,8 +135,7 @@ bool Order::ask_copies() {
     if (key == key_code::kHelp) {
       if (st.help_available > 0) {
         show_help(*host_, "2.08.2");
-        if (st.record_shown == 1) display_record(*host_);
-        else draw_empty_form(*host_, false);
+        redraw_view();
       }
       continue;
     }
