@@ -241,7 +241,7 @@ bool Order::start_key_and_sort(ViewFiles& files) {
       return finish(false);
     case SortOutcome::Kind::too_many:
       st.sort_done = 0;
-      show_message(*host_, "62-TOO MANY RECORDS FOR THE SORT INDEX (" + std::to_string(out.entries) + ")");
+      show_message(*host_, "62-TOO MANY RECORDS FOR THE SORT INDEX:" + int_print(out.entries));
       last_key_ = 0;
       return finish(false);
     case SortOutcome::Kind::failed:

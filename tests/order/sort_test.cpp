@@ -62,11 +62,11 @@ struct SortFixture : ::testing::Test {
     ASSERT_TRUE(v.save());
   }
 
-  void sort_by(std::initializer_list<std::array<int, 3>> spec) {
+  void sort_by(std::initializer_list<std::array<int, 3>> rows_of_keys) {
     CommonState& s = v.st();
     s.sort_spec.clear();
     int i = 0;
-    for (const auto& r : spec) {
+    for (const auto& r : rows_of_keys) {
       ++i;
       for (int k = 0; k < 3; ++k) s.sort_spec(i, k + 1) = static_cast<std::int16_t>(r[static_cast<std::size_t>(k)]);
     }
