@@ -13,6 +13,8 @@
 #include <string>
 
 #include "outside/programs.h"
+#include "platform/end_signals.h"
+#include "platform/home_lock.h"
 #include "platform/key_script.h"
 #include "platform/terminal.h"
 #include "shared/host.h"
@@ -25,6 +27,7 @@ namespace {
 constexpr int kUsage = 2;
 constexpr int kFatal = 1;
 constexpr int kKeysUsedUp = 3;
+constexpr int kSignalBase = 128;
 
 int usage(const std::string& why) {
   std::cerr << "zel: " << why << "\nusage: zel [--home DIR] [--keys FILE] [--screen FILE]\n";
@@ -45,15 +48,34 @@ fs::path demo_home(const char* argv0) {
   return exe.parent_path() / "demo";
 }
 
-// An empty or missing home becomes a copy of the demo home.
+// True when the home holds nothing but its lock file.
+bool home_is_empty(const fs::path& home) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(home, ec))
+    if (entry.path().filename() != zel::kHomeLockName) return false;
+  return true;
+}
+
+// Makes the home directory and takes its lock, so that no other zel works
+// on it (nor copies the demo home into it) at the same time.
+bool lock_home(const fs::path& home, zel::HomeLock& lock, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(home, ec);
+  if (!fs::is_directory(home, ec)) {
+    error = "cannot create the home " + home.string() + (ec ? ": " + ec.message() : std::string());
+    return false;
+  }
+  return lock.acquire(home, error);
+}
+
+// An empty home becomes a copy of the demo home.
 bool prepare_home(const fs::path& home, const fs::path& demo, std::string& error) {
   std::error_code ec;
-  if (fs::exists(home, ec) && !fs::is_empty(home, ec)) return true;
+  if (!home_is_empty(home)) return true;
   if (!fs::is_directory(demo, ec)) {
     error = "the demo home " + demo.string() + " is missing";
     return false;
   }
-  fs::create_directories(home, ec);
   fs::copy(demo, home, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
   if (ec) {
     error = "cannot create the home " + home.string() + ": " + ec.message();
@@ -83,9 +105,13 @@ int main(int argc, char** argv) {
     else return usage("unknown or incomplete option " + arg);
   }
   if (home.empty()) home = default_home();
+  // From here on SIGTERM, SIGHUP and SIGINT end zel at its next wait for a
+  // key; the terminal, once open, lets them end that wait at once.
+  zel::catch_end_signals(false);
 
   std::string error;
-  if (!prepare_home(home, demo_home(argv[0]), error)) {
+  zel::HomeLock lock;
+  if (!lock_home(home, lock, error) || !prepare_home(home, demo_home(argv[0]), error)) {
     std::cerr << "zel: " << error << "\n";
     return kFatal;
   }
@@ -127,10 +153,12 @@ int main(int argc, char** argv) {
     status = host.run("ZELTOP");
   } catch (const zel::KeysEnded& e) {
     const bool script = dynamic_cast<const zel::KeysExhausted*>(&e) != nullptr;
+    const auto* asked = dynamic_cast<const zel::EndAsked*>(&e);
     machine.keyboard.reset();  // gives the terminal back
     zel::keep_open_view(host);
     if (!script) std::cerr << "zel: " << e.what() << "\n";
-    status = script ? kKeysUsedUp : kFatal;
+    // Ended by a signal: the status a shell gives a process the signal ended.
+    status = script ? kKeysUsedUp : asked ? kSignalBase + asked->signal_number : kFatal;
   } catch (const std::exception& e) {
     machine.keyboard.reset();  // gives the terminal back before the message
     std::cerr << "zel: " << e.what() << "\n";

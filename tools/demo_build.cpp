@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "entry/assigned_value.h"
-#include "hub/compute_compiler.h"
+#include "shared/compute_compiler.h"
 #include "outside/config_reader.h"
 #include "platform/key_script.h"
 #include "shared/adm_record.h"

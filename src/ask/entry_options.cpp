@@ -47,7 +47,7 @@ Ask::Next Ask::entry_options() {
     case 10:
       return shared_option(a.position, Go::kEntryOptions);
     case 11:
-      return after_dialog(show_selections(*host_), Go::kEntryStart);
+      return after_dialog(show_selections(*host_, [this] { status_line(); }), Go::kEntryStart);
     case 12:
       close_entry_selection();
       return {Go::kHandOver, a.key};

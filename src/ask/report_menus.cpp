@@ -156,7 +156,7 @@ Ask::Next Ask::report_options() {
     case 10:
       return shared_option(a.position, Go::kReportOptions);
     case 11: {
-      const int key = show_selections(*host_);
+      const int key = show_selections(*host_, [this] { status_line(); });
       redraw_view();
       return after_dialog(key, Go::kReportOptions);
     }

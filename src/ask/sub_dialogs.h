@@ -5,6 +5,7 @@
 // ZELASK, any other code goes back to the menu that called it. The dialogs
 // here show nothing yet and return as if the user backed out at once.
 
+#include <functional>
 #include <string_view>
 
 namespace zel {
@@ -19,8 +20,9 @@ int delete_table(Host& host);
 // false when it was not loaded.
 bool load_table_quietly(Host& host, std::string_view name);
 
-// The current-selection display.
-int show_selections(Host& host);
+// The current-selection display; `status_line` draws ZELASK's status line.
+// F1 or its last item go back (the view's form drawn again), F2 / F3 leave.
+int show_selections(Host& host, const std::function<void()>& status_line);
 
 // The form name prompt of the output menu: F1 back to the output menu,
 // F2 / F3 leave, kEnter a form was read.

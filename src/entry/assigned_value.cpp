@@ -54,8 +54,12 @@ std::string computed_number_text(double value, int len, bool integer) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", len - static_cast<int>(point), value);
     std::string fixed = buf;
-    while (fixed.back() == '0') fixed.pop_back();
-    if (fixed.back() == '.') fixed.pop_back();
+    // Only the zeros after a decimal point are dropped: a result rounded to
+    // a whole number keeps its own (120.3 in four places is "120").
+    if (fixed.find('.') != std::string::npos) {
+      while (fixed.back() == '0') fixed.pop_back();
+      if (fixed.back() == '.') fixed.pop_back();
+    }
     const bool negative = fixed[0] == '-';
     if (negative) fixed.erase(0, 1);
     if (fixed.rfind("0.", 0) == 0) fixed.erase(0, 1);  // no "0" before the point

@@ -137,7 +137,10 @@ class EntrySession {
   void check_id(int position, int id);
 
   // --- multi-record update and delete (multi_update.cpp) ------------------
+  // The run of run_mode 4 (update) or 5 (delete); ends with a hand-over.
   [[noreturn]] void multi_record_run();
+  // Back to ZELASK with the code it left with (out_kind).
+  [[noreturn]] void return_to_ask();
 
   // Field helpers.
   int field_len(int f) const;

@@ -157,13 +157,21 @@ FormEnd EntrySession::enter_record() {
       }
     }
 
+    // Set when the user leaves the field as it was shown: a value the
+    // field already held is then kept as it stands, not as the check
+    // would rewrite it (translated to capitals, for one).
+    bool untouched = false;
+    bool ending = false;  // End: this field is checked, the rest passed
+    bool pattern_left = false;  // End on a template left as offered
     if (typed) {
+      const std::string shown_buffer = buffer;
       scr.locate(row, col);
       set_field_colour(host, f);
       key_code = line_edit(host, buffer, col, col + len - 1);
       scr.set_colour(7, 0);
       const bool was_redo = redo;
       redo = false;
+      untouched = !was_redo && buffer == shown_buffer && (f <= reached || !adding_rec);
       switch (key_code) {
         case key_code::kF1: return FormEnd::abandoned;
         case key_code::kF2:
@@ -191,31 +199,25 @@ FormEnd EntrySession::enter_record() {
           f = previous_enterable(f);
           continue;
         case key_code::kDown:
-          if (adding_rec && (was_redo || (!carry && f > reached))) st.field_value(f).assign(size, ' ');
+          if (adding_rec && (was_redo || (!carry && f > reached))) {
+            st.field_value(f).assign(size, ' ');
+          } else if (adding_rec && carry && f > reached && !st.field_note(f).empty()) {
+            // The carried value the area offers is the field's value.
+            st.field_value(f) = st.field_note(f);
+            st.field_value(f).resize(size, ' ');
+          }
           print_area(f, shown(st.field_value(f), len));
           if (!is_indexed(f)) {
             ++f;
             continue;
           }
           break;
-        case key_code::kEnd: {
+        case key_code::kEnd:
           if (adding_rec && reached == 0) continue;
-          reached = std::max(reached, f);
-          const int from = reached;
-          int stop = 0;
-          for (int g = f; g <= st.field_count && stop == 0; ++g) {
-            const bool carried = st.field_attr(attr::kCarry, g) > 0 && !st.field_note(g).empty();
-            if (adding_rec && g > from && field_len(g) > 0) {
-              std::string v = carried ? st.field_note(g) : std::string();
-              v.resize(static_cast<std::size_t>(field_len(g)), ' ');
-              st.field_value(g) = v;
-            }
-            if (!skipped(g) && is_indexed(g) && blank(st.field_value(g)) && !(adding_rec && carried)) stop = g;
-          }
-          if (stop == 0) return FormEnd::done;
-          f = stop;
-          continue;
-        }
+          // What the area shows is checked and kept as after Enter, so that
+          // a carried or typed value on the screen is the one stored.
+          ending = true;
+          break;
         case key_code::kOrdinary:
         case key_code::kRight:
         case key_code::kF6:
@@ -226,7 +228,10 @@ FormEnd EntrySession::enter_record() {
       // Checking the typed value.
       const auto last = buffer.find_last_not_of("_ ");
       const std::size_t n0 = last == std::string::npos ? 0 : last + 1;
-      if (n0 == 0) {
+      // A template left as offered is a pattern, not a value: End passes
+      // it by as a field with nothing typed.
+      pattern_left = ending && from_template && buffer == shown_buffer;
+      if (n0 == 0 || pattern_left) {
         if (is_indexed(f)) {
           st.field_value(f).assign(size, ' ');
           continue;
@@ -251,9 +256,32 @@ FormEnd EntrySession::enter_record() {
       }
     }
 
-    keep_value(f, accepted, accepted_len, typed && !has_stmt && upd.rebuild_entry != 1);
+    if (untouched) {
+      st.field_value(f).resize(size, ' ');
+      reached = std::max(reached, f);
+    } else {
+      keep_value(f, accepted, accepted_len, typed && !has_stmt && upd.rebuild_entry != 1);
+    }
     if (f == st.key_field) st.key_shown_len = static_cast<std::int16_t>(accepted_len);
-    if (from_template || (adding_rec && carry)) st.field_note(f) = st.field_value(f);
+    if (!pattern_left && (from_template || (adding_rec && carry))) st.field_note(f) = st.field_value(f);
+    if (ending) {
+      // The fields not reached yet: blanks, or the carried value they
+      // offer when adding; the walk stops at an indexed field still empty.
+      const int from = reached;
+      int stop = 0;
+      for (int g = f + 1; g <= st.field_count && stop == 0; ++g) {
+        const bool carried = st.field_attr(attr::kCarry, g) > 0 && !st.field_note(g).empty();
+        if (adding_rec && g > from && field_len(g) > 0) {
+          std::string v = carried ? st.field_note(g) : std::string();
+          v.resize(static_cast<std::size_t>(field_len(g)), ' ');
+          st.field_value(g) = v;
+        }
+        if (!skipped(g) && is_indexed(g) && blank(st.field_value(g))) stop = g;
+      }
+      if (stop == 0) return FormEnd::done;
+      f = stop;
+      continue;
+    }
     ++f;
   }
   return FormEnd::done;

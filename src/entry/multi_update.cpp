@@ -1,13 +1,373 @@
 // The multi-record update and delete that ZELASK prepares (run_mode 4 or
-// 5). The run over the records is not built yet: the program hands back to
-// ZELASK as after a run that changed nothing.
+// 5): a walk over the view's records in key order from browse_pos that
+// changes or deletes every record the query selects, the count of the
+// records changed, and the hand-back. Every record is changed at most once
+// in a run, and whatever way the run ends (the last record, F1-F3, a bad
+// index entry, a failed write) the index group in memory and the control
+// file go to disk before the count is shown.
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "entry/entry_session.h"
+#include "shared/convert.h"
+#include "shared/query_eval.h"
+#include "shared/report_marks.h"
+#include "shared/screen_file.h"
+#include "shared/screen_frame.h"
+#include "shared/view_display.h"
 
 namespace zel {
+namespace {
+
+// The first n characters of s, blank-filled when s is shorter.
+std::string head(std::string_view s, int n) {
+  const auto len = static_cast<std::size_t>(std::max(n, 0));
+  std::string out(s.substr(0, std::min(s.size(), len)));
+  out.resize(len, ' ');
+  return out;
+}
+
+std::string trimmed(std::string s) {
+  const auto last = s.find_last_not_of(' ');
+  s.erase(last == std::string::npos ? 0 : last + 1);
+  return s;
+}
+
+// The data file read in runs of records through a slot of its own, so
+// that the walk costs one read per run of records rather than one per
+// record. What the run writes goes into the copy as well; a record that
+// lies past the end of the file is left to the ordinary read, which
+// reports it.
+class ReadAhead {
+ public:
+  static constexpr int kSlot = 13;  // used by no other routine during the run
+  static constexpr int kRun = 256;  // records per read
+
+  ReadAhead(Host& host, int reclen) : files_(host.files()), reclen_(std::max(reclen, 0)) {
+    const CommonState& st = host.state();
+    open_ = reclen_ > 0 &&
+            files_.open_random(kSlot, name_in_data_dir(st, st.dat_name), reclen_ * kRun, false) == FileError::none;
+    if (open_) length_ = files_.length(kSlot);
+  }
+  ~ReadAhead() {
+    if (open_) files_.close(kSlot);
+  }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  // Record `id` into `out`; false when it must be read the ordinary way.
+  bool get(long id, std::string& out) {
+    if (!open_ || id < 1 || id * reclen_ > length_) return false;
+    const auto run = static_cast<std::size_t>((id - 1) / kRun);
+    if (run >= runs_.size()) runs_.resize(run + 1);
+    std::string& r = runs_[run];
+    if (r.empty()) {
+      const FileError e = files_.get(kSlot, static_cast<long>(run) + 1);
+      if (e != FileError::none && e != FileError::beyond_end) return false;
+      r = files_.buffer(kSlot);
+    }
+    const auto at = static_cast<std::size_t>((id - 1) % kRun) * static_cast<std::size_t>(reclen_);
+    out.assign(r, at, static_cast<std::size_t>(reclen_));
+    return true;
+  }
+  // Record `id` as it was just written.
+  void put(long id, const std::string& record) {
+    if (id < 1) return;
+    const auto run = static_cast<std::size_t>((id - 1) / kRun);
+    if (run >= runs_.size() || runs_[run].empty()) return;
+    std::string rec = record;
+    rec.resize(static_cast<std::size_t>(reclen_), ' ');
+    runs_[run].replace(static_cast<std::size_t>((id - 1) % kRun) * static_cast<std::size_t>(reclen_),
+                       rec.size(), rec);
+    length_ = std::max(length_, id * reclen_);
+  }
+
+ private:
+  FileSlots& files_;
+  const long reclen_;
+  bool open_ = false;
+  long length_ = 0;
+  std::vector<std::string> runs_;
+};
+
+// How the walk ended.
+enum class WalkEnd {
+  done,         // the chain is exhausted, the key range is passed, or the file is empty
+  interrupted,  // F1, F2 or F3 was waiting
+  stopped,      // a bad index entry or a failed read or write
+};
+
+// One run over the records. It keeps its own place in the walk: the
+// position p (1-based, in key order along the chain) of the next entry to
+// test. A change that moves entries (a deletion, or an update that changes
+// the key) finds the place of position p again from the group table in
+// memory; every other change goes on with the next entry. So no record is
+// read twice for a change, and the cost of finding the place again is a
+// pass over the group counts, not over the records.
+class MultiRun {
+ public:
+  explicit MultiRun(EntrySession& s)
+      : s_(s), st_(s.st), deleting_(s.st.run_mode == 5), ahead_(s.host, s.st.dat_reclen) {}
+
+  bool deleting() const { return deleting_; }
+
+  // The trimmed patterns; false when no field has one.
+  bool take_patterns() {
+    patterns_.assign(static_cast<std::size_t>(std::max<int>(st_.field_count, 0)) + 1, std::string());
+    bool any = false;
+    for (int f = 1; f <= st_.field_count; ++f) {
+      if (s_.field_len(f) == 0 || st_.field_attr(attr::kRecordPos, f) < 1) continue;
+      patterns_[static_cast<std::size_t>(f)] = trimmed(st_.upd_value(f));
+      any = any || !patterns_[static_cast<std::size_t>(f)].empty();
+    }
+    return any;
+  }
+
+  WalkEnd walk();
+  int changed() const { return changed_; }
+
+ private:
+  // The group that holds position p and the number of entries before it;
+  // false when p lies beyond the last entry.
+  bool locate(int p, int& group, int& before) const {
+    int counter = 0;
+    int g = st_.group_count > 0 ? 1 : 0;
+    for (int steps = 0; g >= 1 && g <= st_.group_count && steps < st_.group_count; ++steps) {
+      const int count = st_.group_tab(2, g);
+      if (counter + count >= p) {
+        group = g;
+        before = counter;
+        return true;
+      }
+      counter += count;
+      g = st_.group_tab(3, g);
+    }
+    return false;
+  }
+
+  // The indexed fields from the entry text (the query then needs no read).
+  void values_from_entry(int i) {
+    const std::string& text = st_.entry_text(i);
+    for (int f = 1; f <= st_.field_count; ++f) {
+      const int pos = st_.field_attr(attr::kIndexPos, f);
+      if (pos < 1) continue;
+      const auto at = std::min<std::size_t>(static_cast<std::size_t>(pos - 1), text.size());
+      st_.field_value(f) = head(std::string_view(text).substr(at), s_.field_len(f));
+    }
+  }
+
+  bool read_record(int id) {
+    if (!ahead_.get(id, st_.dat_rec) && !s_.files.read_data_record(id)) return false;
+    s_.upd.load_fields(1, st_.field_count);
+    return true;
+  }
+
+  bool waiting_stop_key() {
+    const auto k = s_.host.keyboard().poll(s_.host.screen());
+    if (!k || !k->extended || k->scan < scan::F1 || k->scan > scan::F1 + 2) return false;
+    s_.key_code = k->scan - 54;
+    return true;
+  }
+
+  // The patterns over the loaded field values.
+  void apply_patterns() {
+    for (int f = 1; f <= st_.field_count; ++f) {
+      const std::string& pattern = patterns_[static_cast<std::size_t>(f)];
+      if (pattern.empty()) continue;
+      const int len = s_.field_len(f);
+      std::string value = head(st_.field_value(f), len);
+      const std::string& mask = st_.field_mask(f);
+      if (pattern.find('!') != std::string::npos) {
+        value.assign(static_cast<std::size_t>(len), ' ');
+      } else if (mask.size() == 2 && is_numeric_class(st_, mask[1])) {
+        value = head(pattern, len);
+      } else {
+        for (std::size_t i = 0; i < pattern.size() && i < value.size(); ++i)
+          if (pattern[i] != '*') value[i] = pattern[i];
+      }
+      st_.field_value(f) = value;
+    }
+  }
+
+  EntrySession& s_;
+  CommonState& st_;
+  const bool deleting_;
+  std::vector<std::string> patterns_;
+  int changed_ = 0;
+  ReadAhead ahead_;
+};
+
+WalkEnd MultiRun::walk() {
+  RecordUpdate& upd = s_.upd;
+  upd.keep_id = 0;
+  upd.top_freed = 0;
+  upd.update_mode = 1;
+  upd.rebuild_entry = 0;
+  // The key range ZELASK derived from the query when it handed over.
+  const int op = st_.key_op;
+  const bool range = op >= 1 && op <= 5;
+  const std::string value = st_.key_value;
+  const int vlen = static_cast<int>(value.size());
+  const int m = std::min(vlen, 9);
+  const std::string value_m = head(value, m);
+  // Ids already changed by this update: an entry that moved further on
+  // with its new key is met again, and passed.
+  std::vector<char> done(deleting_ ? 0 : static_cast<std::size_t>(std::max<int>(st_.last_id, 0)) + 1, 0);
+
+  int p = std::max<int>(st_.browse_pos, 1);
+  int g = 0, before = 0;
+  bool placed = false;
+  for (;;) {
+    if (!placed && !locate(p, g, before)) return WalkEnd::done;
+    placed = true;
+    const int count = st_.group_tab(2, g);
+    const int next = st_.group_tab(3, g);
+    // A group whose highest key lies below the range holds nothing of it.
+    if (range && (op == 1 || op == 4 || op == 5) && head(st_.group_key(g), m) < value_m) {
+      p = before + count + 1;
+      if (next < 1 || next > st_.group_count) return WalkEnd::done;
+      g = next;
+      before += count;
+      continue;
+    }
+    if (!s_.files.load_group(g)) return WalkEnd::stopped;
+    bool moved = false;
+    for (int i = p - before; i <= st_.loaded_count; ++i) {
+      p = before + i;
+      const int id = st_.entry_id(i);
+      if (range) {
+        const std::string ek = head(upd.key_of(st_.entry_text(i)), vlen);
+        if (ek > value && op <= 3) return WalkEnd::done;
+        if (ek < value && op >= 4) continue;
+      }
+      if (id < 1 || id > st_.last_id) {
+        show_message(s_.host, "36-" + int_print(p) + int_print(id) + " BAD DATA");
+        return WalkEnd::stopped;
+      }
+      // A record this update changed and moved further on is passed.
+      if (!done.empty() && static_cast<std::size_t>(id) < done.size() && done[static_cast<std::size_t>(id)]) continue;
+      if (st_.key_range_on == 1) {
+        values_from_entry(i);
+      } else if (!read_record(id)) {
+        return WalkEnd::stopped;
+      }
+      if (waiting_stop_key()) return WalkEnd::interrupted;
+      st_.browse_pos = static_cast<std::int16_t>(p + 1);
+      if (!st_.query.empty()) {
+        bool error = false;
+        if (evaluate_query(s_.host, error) == 0) continue;
+      }
+      if (st_.key_range_on == 1 && !read_record(id)) return WalkEnd::stopped;
+      upd.cur_group = g;
+      upd.cur_pos = i;
+      if (deleting_) {
+        s_.files.log_line("DE", id, st_.entry_text(i));
+        if (!upd.delete_entry()) return WalkEnd::stopped;
+        st_.dat_rec.clear();
+        ++changed_;
+        st_.ctl_dirty = 1;
+        const int freed = upd.keep_id;
+        const int next_id = st_.next_id;
+        if (!upd.renumber()) return WalkEnd::stopped;
+        // The record with the highest id moved into the freed one.
+        if (st_.next_id == next_id - 1) ahead_.put(freed, st_.dat_rec);
+        st_.dat_rec.clear();
+        if (st_.next_id == 1) return WalkEnd::done;
+        // The entry after the deleted one now holds position p.
+        moved = true;
+        break;
+      }
+      upd.log_code = "UP";
+      upd.old_id = id;
+      upd.old_text = st_.entry_text(i);
+      const std::string old_key = upd.key_of(upd.old_text);
+      apply_patterns();
+      const std::string new_key = head(prepare_for_storage(st_, st_.field_value(st_.key_field)), st_.key_len);
+      if (!upd.update_record()) return WalkEnd::stopped;
+      ahead_.put(id, st_.dat_rec);
+      ++changed_;
+      done[static_cast<std::size_t>(id)] = 1;
+      if (new_key != old_key) {
+        // The entry left position p: the entry after it, or one already
+        // tested, holds it now; the changed one is passed where it is met.
+        moved = true;
+        break;
+      }
+    }
+    if (moved) {
+      placed = false;
+      continue;
+    }
+    p = before + count + 1;
+    if (next < 1 || next > st_.group_count) return WalkEnd::done;
+    before += count;
+    g = next;
+  }
+}
+
+}  // namespace
 
 void EntrySession::multi_record_run() {
+  MultiRun run(*this);
   if (st.return_code != 7) st.return_code = 2;
+  files.compute_geometry();
+  if (!files.field_index_buffer() || !files.field_data_buffer()) {
+    show_cannot_read(host, st.dat_name);
+    leave_without_task();
+  }
+  const int item = run.deleting() ? 14 : 40;
+  clear_message_area(host);
+  host.screen().print(" MULTI RECORD " + st.text_table(2, item) + "IN PROGRESS");
+  host.keyboard().show(host.screen());
+
+  const bool nothing_to_do = run.deleting() ? st.query.empty() : !run.take_patterns();
+  if (nothing_to_do) return_to_ask();
+
+  key_code = 0;
+  const WalkEnd end = run.walk();
+  const bool changed = st.ctl_dirty == 1;
+
+  // The files first, on every way out: the loaded group, then the counters.
+  if (st.group_dirty == 1 && st.next_id != 1 && st.loaded_group != 0) files.write_back_group();
+  const bool stored = files.write_control_file();
+
+  clear_message_area(host);
+  host.screen().print(int_print(run.changed()) + " RECORDS " + (run.deleting() ? "DELETED" : "UPDATED"));
+  pause(host);
+
+  if (!stored) {
+    host.files().close_all();
+    leave_without_task();
+  }
+  if (changed) mark_report_views(host);
+  int indexed = 0;
+  for (int f = 1; f <= st.field_count; ++f) indexed += is_indexed(f) ? 1 : 0;
+  if (changed && indexed > 1) {
+    host.files().close(view_slot::kData);
+    host.files().close(view_slot::kIndex);
+    host.files().close(view_slot::kLog);
+    st.dat_rec.clear();
+    st.return_code = static_cast<std::int16_t>(key_code);
+    st.state_code = 104;
+    host.start(st.pgm_path + "ZELHUB");
+  }
+  if (st.multi_flag == 1) {
+    st.multi_flag = 0;
+    st.return_code = 7;
+    return_to_ask();
+  }
+  if (end == WalkEnd::interrupted && key_code == key_code::kF1) return_to_ask();
+  st.return_code = static_cast<std::int16_t>(key_code);
+  st.state_code = 0;
+  host.files().close_all();
+  host.start(st.pgm_path + "ZELHUB");
+}
+
+// Back to ZELASK with the code it left with. The view's files stay open,
+// as ZELHUB opened them for ZELASK: another run or a report follows on them.
+void EntrySession::return_to_ask() {
   st.state_code = st.out_kind;
   if (st.dat_rec.empty()) st.dat_rec.assign(static_cast<std::size_t>(std::max<int>(st.dat_reclen, 0)), ' ');
   host.start(st.pgm_path + "ZELASK");

@@ -8,13 +8,17 @@
 #include "entry/entry_session.h"
 #include "shared/help_viewer.h"
 #include "shared/line_editor.h"
+#include "shared/screen_file.h"
 #include "shared/screen_frame.h"
 #include "shared/view_display.h"
 
 namespace zel {
 
 void EntrySession::end_when_full() {
-  if (static_cast<float>(st.last_id) >= st.max_records) end();
+  if (static_cast<float>(st.last_id) < st.max_records) return;
+  // The user is told why data entry ends, before the record count.
+  show_message(host, "33-" + without_extension(st.dat_name) + " IS FULL");
+  end();
 }
 
 bool EntrySession::add_records(int item, bool many) {

@@ -3,7 +3,7 @@
 
 #include "hub/hub.h"
 #include "hub/index_update.h"
-#include "hub/report_marks.h"
+#include "shared/report_marks.h"
 #include "shared/convert.h"
 #include "shared/help_viewer.h"
 #include "shared/line_editor.h"
@@ -110,10 +110,11 @@ Hub::Step Hub::entry_menu() {
         if (Step s = hand_over_for_reports(); s != Step::menu) return s;
         break;
       case 4:
+        // The designer of ZELTOOLS takes the user straight to a new view.
         st.state_code = 102;
         st.return_code = 0;
         close_all();
-        return Step::after_menu;
+        host_->start(st.pgm_path + "ZELTOOLS");
       case 5:
         st.state_code = 0;
         st.return_code = 0;

@@ -3,9 +3,9 @@
 
 #include "hub/hub.h"
 #include "hub/alternate_binding.h"
-#include "hub/compute_compiler.h"
-#include "hub/field_examination.h"
-#include "hub/layout_check.h"
+#include "shared/compute_compiler.h"
+#include "shared/field_examination.h"
+#include "shared/layout_check.h"
 #include "hub/lookup_table.h"
 #include "shared/convert.h"
 #include "shared/screen_file.h"

@@ -5,6 +5,7 @@
 #include "hub/hub.h"
 #include "order/order.h"
 #include "outside/placeholder.h"
+#include "outside/tools/tools.h"
 #include "outside/zeltop.h"
 #include "shared/host.h"
 
@@ -18,7 +19,7 @@ void register_programs(Host& host) {
   register_ask(host);
   register_order(host);
   host.add_program("ZELPRINT", placeholder("ZELPRINT"));
-  host.add_program("ZELTOOLS", placeholder("ZELTOOLS"));
+  host.add_program("ZELTOOLS", make_tools);
   host.add_program("ZELJOBS", placeholder("ZELJOBS"));
   host.add_program("ZELPACK", placeholder("ZELPACK"));
   host.add_program("ZELMEND", placeholder("ZELMEND"));

@@ -8,6 +8,7 @@
 
 #include "outside/config_reader.h"
 #include "outside/menu_items.h"
+#include "outside/password_prompt.h"
 #include "shared/help_viewer.h"
 #include "shared/line_editor.h"
 #include "shared/screen_frame.h"
@@ -79,6 +80,12 @@ void show_heading(Host& host, const std::string& heading) {
   scr.put(kBoxTop - 2, centred(st, heading.size()), heading, Colour{9, 0});
 }
 
+void show_welcome(Host& host) {
+  const CommonState& st = host.state();
+  show_heading(host, " WELCOME TO ZEL ");
+  host.screen().put(st.msg_row - 1, st.win_col, "PRESS  F3  Key TO EXIT", Colour{0, 7});
+}
+
 class ZelTop : public Program {
  public:
   void run(Host& host) override {
@@ -86,6 +93,7 @@ class ZelTop : public Program {
     if (!common_state_filled(st)) {
       fill_common_state(host);
       ask_access_name(host);
+      ask_login_password(host, [](Host& h) { show_welcome(h); });
     }
     for (;;) {
       show_menu_box(host);
@@ -101,8 +109,7 @@ class ZelTop : public Program {
   static void ask_access_name(Host& host) {
     CommonState& st = host.state();
     Screen& scr = host.screen();
-    show_heading(host, " WELCOME TO ZEL ");
-    scr.put(st.msg_row - 1, st.win_col, "PRESS  F3  Key TO EXIT", Colour{0, 7});
+    show_welcome(host);
     for (;;) {
       clear_message_area(host);
       scr.set_colour(15, 0);
@@ -119,8 +126,7 @@ class ZelTop : public Program {
       if ((key == key_code::kHelp && st.help_available > 0) || key == key_code::kNotePad) {
         if (key == key_code::kHelp) show_help(host, kHelpTopic);
         else note_pad(host, key_code::kNotePad);
-        show_heading(host, " WELCOME TO ZEL ");
-        scr.put(st.msg_row - 1, st.win_col, "PRESS  F3  Key TO EXIT", Colour{0, 7});
+        show_welcome(host);
         continue;
       }
       if (key != key_code::kEnter && key != key_code::kOrdinary) continue;

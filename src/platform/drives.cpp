@@ -1,6 +1,10 @@
 #include "platform/drives.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <system_error>
 
 namespace zel {
@@ -16,6 +20,7 @@ const char* describe(FileError e) {
     case FileError::bad_record: return "BAD RECORD NUMBER";
     case FileError::beyond_end: return "INPUT PAST END";
     case FileError::not_open: return "BAD FILE NUMBER";
+    case FileError::outside_home: return "LINK OUTSIDE THE HOME";
   }
   return "DEVICE I/O ERROR";
 }
@@ -46,6 +51,50 @@ bool split_name(std::string_view name, char& drive, std::string_view& rest) {
   return true;
 }
 
+namespace fs = std::filesystem;
+
+// A directory with every link on its way followed; for one that does not
+// exist (yet), its existing part so followed and the rest as written.
+fs::path real_dir(const fs::path& dir) {
+  char buf[PATH_MAX];
+  if (::realpath(dir.c_str(), buf) != nullptr) return fs::path(buf);
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(dir, ec);
+  return ec ? fs::path() : p;
+}
+
+// Where a path leads once every symbolic link on the way is followed, also
+// a link whose target does not exist yet (creating the file would follow
+// it). Empty when the links loop.
+fs::path final_place(fs::path p) {
+  std::error_code ec;
+  if (p.is_relative()) p = fs::absolute(p, ec);
+  for (int hops = 0; hops < 40; ++hops) {
+    const fs::path name = p.filename();
+    if (name.empty() || name == "." || name == "..") return real_dir(p);
+    const fs::path dir = real_dir(p.parent_path());
+    if (dir.empty()) return {};
+    p = dir / name;
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    const fs::path target = fs::read_symlink(p, ec);
+    if (ec) return {};
+    p = target.is_absolute() ? target : dir / target;
+  }
+  return {};
+}
+
+// True when `place` (a path without links) lies within `root` (the same).
+bool lies_within(const fs::path& place, const fs::path& root) {
+  if (root.empty()) return false;
+  auto p = place.begin();
+  for (auto q = root.begin(); q != root.end(); ++q, ++p) {
+    if (q->empty()) continue;  // the trailing separator of a directory
+    if (p == place.end() || *p != *q) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Drives::Drives(std::filesystem::path home, char default_drive)
@@ -53,6 +102,8 @@ Drives::Drives(std::filesystem::path home, char default_drive)
 
 void Drives::map(char letter, std::filesystem::path dir) {
   maps_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = std::move(dir);
+  roots_.clear();
+  real_dirs_.clear();
 }
 
 std::filesystem::path Drives::drive_dir(char letter) const {
@@ -68,17 +119,54 @@ FileError Drives::resolve(std::string_view name, std::filesystem::path& out) con
   if (!split_name(name, drive, rest)) return FileError::bad_name;
   std::filesystem::path dir = drive_dir(drive ? drive : default_drive_);
   std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) return FileError::no_drive;
+  struct stat ds {};
+  if (::lstat(dir.c_str(), &ds) != 0) return FileError::no_drive;
+  const bool dir_is_link = S_ISLNK(ds.st_mode);
+  if (dir_is_link ? !std::filesystem::is_directory(dir, ec) : !S_ISDIR(ds.st_mode)) return FileError::no_drive;
   std::string wanted = upper(rest);
   out = dir / wanted;
-  if (std::filesystem::exists(out, ec)) return FileError::none;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    if (upper(entry.path().filename().string()) == wanted) {
-      out = entry.path();
-      break;
+  struct stat st {};
+  bool found = ::lstat(out.c_str(), &st) == 0;
+  if (!found) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+      if (upper(entry.path().filename().string()) == wanted) {
+        out = entry.path();
+        found = ::lstat(out.c_str(), &st) == 0;
+        break;
+      }
     }
   }
-  return FileError::none;
+  const bool plain = !dir_is_link && !(found && S_ISLNK(st.st_mode));
+  return inside_home(name, dir, out, plain) ? FileError::none : FileError::outside_home;
+}
+
+bool Drives::inside_home(std::string_view name, const std::filesystem::path& dir, const std::filesystem::path& path,
+                         bool plain) const {
+  if (roots_.empty()) {
+    roots_.push_back(real_dir(home_));
+    for (const auto& [letter, mapped] : maps_) roots_.push_back(real_dir(mapped));
+  }
+  fs::path place;
+  if (plain) {
+    // The common case: a plain file (or none yet) in a drive directory that
+    // is not itself a link; the directory's real path is known.
+    auto known = real_dirs_.find(dir.native());
+    if (known == real_dirs_.end()) known = real_dirs_.emplace(dir.native(), real_dir(dir)).first;
+    if (!known->second.empty()) place = known->second / path.filename();
+  } else {
+    place = final_place(path);
+  }
+  if (!place.empty()) {
+    for (const fs::path& root : roots_)
+      if (lies_within(place, root)) return true;
+  }
+  if (tell_refused_) tell_refused_(name, place);
+  return false;
+}
+
+bool stays_within(const std::filesystem::path& path, const std::filesystem::path& root) {
+  const fs::path place = final_place(path);
+  return !place.empty() && lies_within(place, real_dir(root));
 }
 
 bool valid_file_name(std::string_view name) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/codepage.h"
+#include "platform/end_signals.h"
 
 namespace zel {
 namespace {
@@ -94,6 +95,7 @@ Key KeyScript::wait(const Screen& screen) {
     if (snapshot_) snapshot_(screen);
     ++next_;
   }
+  if (const int s = end_signal()) throw EndAsked(s);
   if (next_ == items_.size()) throw KeysExhausted();
   return items_[next_++].key;
 }

@@ -31,6 +31,8 @@ class KeyScript : public Keyboard {
   // `snapshot` receives the screen each time the script asks for one.
   KeyScript(std::vector<ScriptItem> items, std::function<void(const Screen&)> snapshot);
 
+  // Snapshots asked for come first; then, once a signal has asked zel to
+  // end (end_signals.h), EndAsked instead of the next key.
   Key wait(const Screen& screen) override;
   // A script is the user's future, not typing ahead: nothing is ever waiting.
   std::optional<Key> poll(const Screen&) override { return std::nullopt; }

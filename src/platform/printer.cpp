@@ -24,6 +24,8 @@ FileError Printers::open(std::string_view device) {
     piped_ = true;
   } else {
     std::filesystem::path p = r.file.is_absolute() ? r.file : home_ / r.file;
+    // A print file of the home is not written through a link out of it.
+    if (!r.file.is_absolute() && !stays_within(p, home_)) return FileError::outside_home;
     std::error_code ec;
     std::filesystem::create_directories(p.parent_path(), ec);
     out_ = std::fopen(p.c_str(), "ab");

@@ -28,7 +28,8 @@ class Printers {
 
   // Routes a device to a file (relative to the home) or a command.
   void route(std::string device, PrinterRoute r);
-  // Opens a device; an unrouted one prints to "print/<device>.prn".
+  // Opens a device; an unrouted one prints to "print/<device>.prn". A file
+  // of the home that is a link out of it is refused (outside_home).
   FileError open(std::string_view device);
   FileError write(std::string_view bytes);
   void close();

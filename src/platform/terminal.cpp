@@ -1,11 +1,10 @@
 #include "platform/terminal.h"
 
-#include <csignal>
-
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -22,6 +21,7 @@
 
 #include "platform/cell_style.h"
 #include "platform/codepage.h"
+#include "platform/end_signals.h"
 #include "platform/key_decoder.h"
 #include "platform/screen.h"
 
@@ -97,22 +97,6 @@ bool input_gone() {
   pollfd p{STDIN_FILENO, POLLIN, 0};
   if (::poll(&p, 1, 0) < 0) return false;
   return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
-// Set when the terminal hangs up (its window is closed) or zel is asked to
-// end (SIGTERM): the next wait for a key ends zel as a closed terminal does,
-// between two operations, so that the open view can be written back.
-volatile std::sig_atomic_t g_end_asked = 0;
-
-void ask_to_end(int) { g_end_asked = 1; }
-
-void catch_end_signals() {
-  struct sigaction sa {};
-  sa.sa_handler = ask_to_end;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // no restart: a waiting read returns at once
-  sigaction(SIGHUP, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
 }
 
 // The terminal that is open, so that it is given back however zel ends.
@@ -203,8 +187,19 @@ void Terminal::State::draw_cell(int row, int col, const Cell& cell) {
 void Terminal::State::draw_too_small() {
   erase();
   attrset(A_NORMAL);
-  std::string msg = size_message(LINES, COLS);
-  mvaddnstr(0, 0, msg.c_str(), COLS);
+  // The notice is folded at blanks to the width there is.
+  const std::string msg = size_message(LINES, COLS);
+  std::size_t from = 0;
+  for (int row = 0; row < LINES && from < msg.size(); ++row) {
+    std::size_t len = std::min(msg.size() - from, static_cast<std::size_t>(std::max(COLS, 1)));
+    if (from + len < msg.size()) {
+      const std::size_t blank = msg.rfind(' ', from + len);
+      if (blank != std::string::npos && blank > from) len = blank - from;
+    }
+    mvaddnstr(row, 0, msg.c_str() + from, static_cast<int>(len));
+    from += len;
+    while (from < msg.size() && msg[from] == ' ') ++from;
+  }
   curs_set(0);
   cursor_mode = 0;
   refresh();
@@ -253,11 +248,22 @@ bool Terminal::State::read_input() {
   wint_t ch = 0;
   int got = wget_wch(stdscr, &ch);
   if (got == ERR) return false;
+  if (got == KEY_CODE_YES && ch == KEY_RESIZE) {
+    redraw_all = true;
+    return true;
+  }
+  // While the terminal is too small for the screen nobody can see what a
+  // key would do: keys are dropped, Esc and the function keys included. The
+  // size is asked afresh, since a key can come before the resize is told.
+  int rows = 0;
+  int cols = 0;
+  const bool small = window_size(rows, cols) ? rows < shown_rows || cols < shown_cols : too_small;
+  if (small) {
+    if (!too_small) redraw_all = true;  // the next render shows the notice
+    decoder.clear();
+    return true;
+  }
   if (got == KEY_CODE_YES) {
-    if (ch == KEY_RESIZE) {
-      redraw_all = true;
-      return true;
-    }
     if (auto in = named_input(static_cast<int>(ch), alt_function)) decoder.feed(*in, now_ms());
     return true;
   }
@@ -339,7 +345,7 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
     for (int ch = 0; ch < 256; ++ch) st.acs[static_cast<std::size_t>(ch)] = acs_letter(static_cast<std::uint8_t>(ch));
   }
   st.define_alt_function_keys();
-  catch_end_signals();
+  catch_end_signals(true);  // a signal ends the wait for a key at once
   return t;
 }
 
@@ -347,12 +353,14 @@ Key Terminal::wait(const Screen& screen) {
   State& st = *state_;
   for (;;) {
     st.render(screen);
+    if (st.too_small) st.decoder.clear();
     if (auto k = st.decoder.next()) return *k;
     auto left = st.decoder.wait_ms(now_ms());
     wtimeout(stdscr, left ? static_cast<int>(*left) : -1);
-    if (g_end_asked) throw TerminalClosed();
+    if (const int s = end_signal()) throw EndAsked(s);
     if (st.read_input()) continue;
-    if (g_end_asked || (!left && input_gone())) throw TerminalClosed();
+    if (const int s = end_signal()) throw EndAsked(s);
+    if (!left && input_gone()) throw TerminalClosed();
     st.decoder.tick(now_ms());
   }
 }
@@ -362,6 +370,7 @@ std::optional<Key> Terminal::poll(const Screen& screen) {
   st.render(screen);
   wtimeout(stdscr, 0);
   for (;;) {
+    if (st.too_small) st.decoder.clear();
     if (auto k = st.decoder.next()) return k;
     if (!st.read_input()) break;
     if (st.redraw_all) st.render(screen);

@@ -21,7 +21,8 @@ class Terminal : public Keyboard {
   static std::unique_ptr<Terminal> open(std::string& error);
   ~Terminal() override;
 
-  // Throws std::runtime_error when the terminal has gone (hung up).
+  // Throws TerminalClosed when the terminal has gone, EndAsked when a signal
+  // asked zel to end (end_signals.h).
   Key wait(const Screen& screen) override;
   std::optional<Key> poll(const Screen& screen) override;
   void discard() override;

@@ -222,6 +222,16 @@ CheckResult check_field(Host& host, int f, std::string_view typed, const CheckIn
       !list_accepts(stmt, len, ListMatch{st, value, n, numeric, date_field}))
     return reject_all();
 
+  // A two-digit year typed into a field of long dates gets its century, so
+  // that the field holds a whole date ("06/15/55" is kept as 06/15/1955);
+  // the area shows the value kept.
+  if (!query && date_field && len == 10 && n == 8) {
+    buf = buf.substr(0, 6) + century_of(buf.substr(6, 2)) + buf.substr(6, 2);
+    n = 10;
+    set_field_colour(host, f);
+    scr.put(in.row, in.column, buf, scr.colour());
+    scr.set_colour(7, 0);
+  }
   return CheckResult{n, buf, 0};
 }
 

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "shared/screen_frame.h"
+
 namespace zel {
 namespace {
 
@@ -23,6 +25,17 @@ std::string program_name(std::string_view request) {
   for (char c : base) out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
   return out;
 }
+
+Host::Host(Machine& machine) : machine_(machine) {
+  machine_.drives.on_link_refused([this](std::string_view name, const std::filesystem::path&) {
+    std::string shown;
+    for (char c : name) shown.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    if (!told_links_.insert(shown).second) return;
+    show_message(*this, "70-" + shown + " LINKS OUT OF THE HOME: REFUSED");
+  });
+}
+
+Host::~Host() { machine_.drives.on_link_refused(nullptr); }
 
 void Host::add_program(std::string name, ProgramFactory make) { programs_[std::move(name)] = std::move(make); }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,12 @@ using ProgramFactory = std::function<std::unique_ptr<Program>()>;
 
 class Host {
  public:
-  explicit Host(Machine& machine) : machine_(machine) {}
+  // A file name the drives refuse as a link out of the home is told once,
+  // with "70-NAME LINKS OUT OF THE HOME: REFUSED" and the pause.
+  explicit Host(Machine& machine);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
 
   CommonState& state() { return state_; }
   Machine& machine() { return machine_; }
@@ -61,6 +67,7 @@ class Host {
   CommonState state_;
   std::map<std::string, ProgramFactory, std::less<>> programs_;
   std::string running_;
+  std::set<std::string, std::less<>> told_links_;
 };
 
 // The program name in a start request: what follows the drive and

@@ -106,7 +106,9 @@ struct CheckResult {
 // must-fill, the mask classes, the lookup, the numeric sign and point rules,
 // dates and the list of allowed values. return_code 2, 6 or 7 is query mode,
 // where "*" passes and incomplete values are allowed. Rejected characters (or
-// the whole typed text) are reprinted blinking at the input area.
+// the whole typed text) are reprinted blinking at the input area. Outside
+// query mode a date with a two-digit year in a 10-character date field is
+// accepted with its century (the area shows the four-digit year).
 CheckResult check_field(Host& host, int f, std::string_view typed, const CheckInput& in);
 
 }  // namespace zel

@@ -45,7 +45,7 @@ TEST_F(AskSession, LeavingTheMultiUpdateMenu) {
   } cases[] = {
       {"{F2}", 103},        // F2 leaves like F3
       {"E", 103},
-      {"UE", 103},          // no update values: back at the menu
+      {"U{END}E", 103},     // End before any value: back at the menu
       {"DN{F3}", 0},        // a deletion asked for, then declined
   };
   for (const auto& c : cases) {

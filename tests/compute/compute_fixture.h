@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "hub/compute_compiler.h"
+#include "shared/compute_compiler.h"
 #include "shared/common_state.h"
 
 namespace zel {

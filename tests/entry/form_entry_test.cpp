@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "entry/assigned_value.h"
 #include "entry_fixture.h"
-#include "hub/compute_compiler.h"
-#include "hub/field_examination.h"
+#include "shared/compute_compiler.h"
+#include "shared/field_examination.h"
 
 namespace zel {
 namespace {
@@ -70,6 +72,83 @@ TEST(FormWalk, AnUpdateRecordsEachChangedCharacterAndAWholeNumberAsItIs) {
                        "BRAVO ROME 1  ");
 }
 
+// A field left as it was shown keeps its stored value as it stands: an
+// update that changes CITY does not rewrite NOTE in capitals.
+TEST(FormWalk, AnUntouchedFieldKeepsItsStoredValueOnUpdate) {
+  EntryFixture fx({{"NAME: ", 6, 1, ""}, {"CITY: ", 5, 7, ""}, {"NOTE: ", 10, 0, ""}});
+  fx.run("A" + typed("DELTA", 6) + typed("PARIS", 5) + typed("x", 10) + "{F1}E");
+  ASSERT_EQ(fx.data(), "DELTA PARISX         ");
+  {
+    // A value stored in small letters (by another program, or long ago).
+    std::fstream data(fx.t.home().path() / "B" / "CUST.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    data.seekp(11);
+    data << "anna klein";
+  }
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::string record;
+  };
+  for (const Case& c : {Case{"nothing typed", "{ENTER}{ENTER}{ENTER}", "DELTA PARISanna klein"},
+                        Case{"End on an untouched field", "{ENTER}{ENTER}{END}", "DELTA PARISanna klein"},
+                        Case{"another field changed", "{ENTER}rome {ENTER}", "DELTA ROME anna klein"}}) {
+    fx.run("FDE{ENTER}U" + c.keys + "E", 114);
+    EXPECT_EQ(fx.data(), c.record) << c.what;
+    EXPECT_EQ(fx.st().upd_value(3).find_first_not_of('_'), std::string::npos) << c.what;
+  }
+}
+
+// What the form shows when a record is stored is what is stored: End keeps
+// the carried value the area offers and a value typed before it; Down keeps
+// the carried value too.
+TEST(FormWalk, EndAndDownStoreTheCarriedOrTypedValueTheFormShows) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::string second;
+  };
+  const Case cases[] = {
+      {"End on the carried field", "ALPHA{ENTER}5{ENTER}{END}", "ALPHA 5  TX"},
+      {"End before the carried field", "ALPHA{ENTER}{END}", "ALPHA    TX"},
+      {"End after typing", "ALPHA{ENTER}7{END}", "ALPHA 7  TX"},
+      {"End on a changed carried value", "ALPHA{ENTER}{ENTER}C{END}", "ALPHA    CX"},
+      {"Down on the carried field", "ALPHA{ENTER}5{ENTER}{DOWN}", "ALPHA 5  TX"},
+      {"a value End cannot take is entered again", "ALPHA{ENTER}7X{END}{F5}7{END}", "ALPHA 7  TX"},
+  };
+  for (const Case& c : cases) {
+    EntryFixture fx({{"NAME: ", 6, 1, ""}, {"QTY: ", 3, 0, "$D"}, {"STATE: ", 2, 0, ""}});
+    fx.st().field_attr(attr::kCarry, 3) = 1;
+    fx.run("A" + typed("DELTA", 6) + typed("12", 3) + "TX" + c.keys + "{F1}E");
+    EXPECT_EQ(fx.data(), "DELTA 12 TX" + c.second) << c.what;
+  }
+  // A template the area offers is a pattern: End leaves the field empty.
+  EntryFixture fx({{"NAME: ", 6, 1, ""}, {"CODE: ", 5, 0, ""}, {"QTY: ", 3, 0, "$D"}});
+  fx.st().field_stmt(2) = "**-**";
+  fx.run("ADELTA{ENTER}{END}{SNAP}ALPHA{ENTER}12-34{END}{F1}E");
+  EXPECT_EQ(fx.data(), "DELTA         "
+                       "ALPHA 12-34   ");
+  ASSERT_EQ(fx.snaps.size(), 1u);
+  EXPECT_NE(fx.snaps[0].find("CODE: __-__"), std::string::npos) << "the template is offered again\n" << fx.snaps[0];
+}
+
+// A two-digit year typed into a 10-character date field is kept with its
+// century (52..99 are 19xx, 00..51 20xx); the area shows what is kept.
+TEST(FormWalk, ATwoDigitYearInALongDateFieldGetsItsCentury) {
+  EntryFixture fx({{"NAME: ", 6, 1, ""}, {"SINCE: ", 10, 0, "%N$L%N$L'N"}, {"QTY: ", 1, 0, "$D"}});
+  fx.st().field_stmt(2) = "MM/DD/YY";  // no template: the area starts empty
+  derive_statement_kinds(fx.st());
+  ASSERT_EQ(fx.st().field_attr(attr::kStmtKind, 2), stmt_kind::kDate);
+  fx.run("A" + typed("DELTA", 6) + "06/15/55{ENTER}{SNAP}1" + typed("ALPHA", 6) + "02/29/00{ENTER}2" +
+         typed("BRAVO", 6) + "06/15/51{ENTER}3" + typed("CHARLY", 6) + "12/01/1899" + "4" + typed("ECHO", 6) +
+         "02/30/55{ENTER}{F1}E");
+  EXPECT_EQ(fx.data(), "DELTA 06/15/19551"
+                       "ALPHA 02/29/20002"
+                       "BRAVO 06/15/20513"
+                       "CHARLY12/01/18994");
+  ASSERT_EQ(fx.snaps.size(), 1u);
+  EXPECT_NE(fx.snaps[0].find("SINCE: 06/15/1955"), std::string::npos) << fx.snaps[0];
+}
+
 TEST(FormWalk, UpdatingWalksOnlyTheSelectedFields) {
   EntryFixture fx;
   fx.run("A" + record_keys("DELTA", "PARIS", "12") + "{F1}E");
@@ -126,6 +205,9 @@ TEST(ComputedText, FollowsThePrintedFormOfADouble) {
       // more decimals than fit are rounded, not cut
       {12 * 47.37, 10, false, "568.44    "}, {12.36, 4, false, "12.4"},
       {99.96, 4, false, "100 "},           {9999.6, 4, false, "****"},
+      // a result rounded to a whole number keeps its zeros
+      {120.3, 4, false, "120 "},           {-120.3, 4, false, "-120"},
+      {999999999.9, 10, false, "1000000000"}, {1999.7, 5, false, "2000 "},
   };
   for (const Case& c : cases)
     EXPECT_EQ(computed_number_text(c.value, c.len, c.integer), c.text) << c.value << " in " << c.len;

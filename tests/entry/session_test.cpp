@@ -226,12 +226,17 @@ TEST_F(Session, OutputAndQueryChoicesHandOver) {
   EXPECT_EQ(h.return_code, 7);
 }
 
-TEST_F(Session, AFullDataFileEndsTheProgramAfterTheAddition) {
+// The user is told why data entry ends: "33-... IS FULL" waits for a key
+// before the hand-over, so the next keys do not land elsewhere unseen.
+TEST_F(Session, AFullDataFileEndsTheProgramAfterTheAdditionWithMessage33) {
   fx.st().max_records = 2;
-  const HandOverSeen h = fx.run("A" + record_keys("DELTA", "PARIS", "12") + record_keys("ALPHA", "ROME", "3"));
+  const HandOverSeen h =
+      fx.run("A" + record_keys("DELTA", "PARIS", "12") + record_keys("ALPHA", "ROME", "3") + "{SNAP}{ENTER}");
   EXPECT_EQ(h.program, "ZELHUB");
   EXPECT_EQ(h.state_code, 110);
   EXPECT_EQ(fx.st().last_id, 2);
+  ASSERT_EQ(fx.snaps.size(), 1u);
+  EXPECT_NE(fx.snaps[0].find("33-B:CUST IS FULL, PRESS ANY KEY TO PROCEED"), std::string::npos) << fx.snaps[0];
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "hub/layout_check.h"
+#include "shared/layout_check.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "hub/report_marks.h"
+#include "shared/report_marks.h"
 #include "shared/adm_record.h"
 #include "shared/convert.h"
 #include "test_host.h"

@@ -127,5 +127,51 @@ TEST_F(ZelInTerminal, ClosingTheTerminalInDataEntryKeepsTheIndexInStep) {
   EXPECT_EQ(index.find("10106"), std::string::npos);
 }
 
+// While the terminal is smaller than 80 x 25 nobody sees what a key would
+// do, so no key is acted on (D and Y would delete the shown record; Esc and
+// F3 would leave); when the size comes back, so does the screen as it was.
+TEST_F(ZelInTerminal, ATooSmallTerminalTakesNoKeysAndTheScreenComesBack) {
+  Pane pane(home_, 80, 25, command());
+  ASSERT_TRUE(has(pane.wait_for("ENTER ACCESS NAME =>"), "ENTER ACCESS NAME =>"));
+  pane.literal("demo");
+  pane.keys("Enter");
+  ASSERT_TRUE(has(pane.wait_for("8. END"), "8. END"));
+  pane.literal("1");
+  ASSERT_TRUE(has(pane.wait_for("ENTER SCREEN NAME =>"), "ENTER SCREEN NAME =>"));
+  pane.literal("cust");
+  pane.keys("Enter");
+  ASSERT_TRUE(has(pane.wait_for("RECORD ENTRY & UPDATE"), "RECORD ENTRY & UPDATE"));
+  pane.literal("1");
+  ASSERT_TRUE(has(pane.wait_for("F-FIND"), "F-FIND"));
+  pane.literal("F");
+  pane.literal("10106");
+  const std::string before = pane.wait_for([](const std::string& s) { return has(s, "PAUL MORGAN") && has(s, "E-END"); });
+  ASSERT_TRUE(has(before, "PAUL MORGAN")) << before;
+
+  pane.resize(60, 20);
+  std::string t = pane.wait_for("zel needs a terminal");
+  ASSERT_TRUE(has(t, "zel needs a terminal of at least 80 x 25")) << t;
+  pane.literal("D");
+  pane.literal("Y");
+  pane.keys("Escape");
+  pane.keys("F3");
+  EXPECT_TRUE(has(pane.text(), "zel needs a terminal")) << pane.text();
+  pane.resize(80, 25);
+  t = pane.wait_for([&](const std::string& s) { return s == before; });
+  EXPECT_EQ(t, before);
+
+  // The record is still there when zel ends.
+  pane.literal("E");
+  ASSERT_TRUE(has(pane.wait_for("CONTAINS"), "CONTAINS"));
+  pane.keys("Enter");
+  ASSERT_TRUE(has(pane.wait_for("5. END"), "5. END"));
+  pane.literal("5");
+  ASSERT_TRUE(has(pane.wait_for("8. END"), "8. END"));
+  pane.literal("8");
+  t = pane.wait_for("exit status 0");
+  EXPECT_TRUE(has(t, "exit status 0")) << t;
+  EXPECT_NE(file_text(home_.path() / "home" / "B" / "CUST.IND").find("10106"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zel

@@ -15,8 +15,8 @@
 namespace zel {
 namespace {
 
-TEST_F(Session, WalksTheTopMenuThroughThePlaceholders) {
-  EXPECT_EQ(run("{SNAP}op{ENTER}{SNAP}1{SNAP}{F1}{SNAP}6{SNAP}x7{SNAP}{ENTER}8"), 0);
+TEST_F(Session, WalksTheTopMenuThroughTheProgramsAndPlaceholders) {
+  EXPECT_EQ(run("{SNAP}op{ENTER}{SNAP}1{SNAP}{F1}{SNAP}6{SNAP}x7{SNAP}{ENTER}{F3}8"), 0);
   std::vector<std::string> s = screens();
   ASSERT_EQ(s.size(), 7u);
   EXPECT_TRUE(shows(s[0], "ENTER ACCESS NAME =>____"));
@@ -29,7 +29,7 @@ TEST_F(Session, WalksTheTopMenuThroughThePlaceholders) {
   EXPECT_TRUE(shows(s[3], "OPTION =>_"));  // back in the top menu
   EXPECT_FALSE(shows(s[3], "NOT AVAILABLE"));
   EXPECT_TRUE(shows(s[4], "HELP MENU IS NOT AVAILABLE YET"));
-  EXPECT_TRUE(shows(s[5], "ZELTOOLS IS NOT AVAILABLE YET"));
+  EXPECT_TRUE(shows(s[5], "UTILITIES"));  // ZELTOOLS; Enter takes nothing there, F3 goes back
   EXPECT_EQ(read("stderr"), "");
 }
 

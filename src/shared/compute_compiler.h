@@ -1,7 +1,8 @@
 #pragma once
-// The compiler of COMPUTE, COMPUTE-DATE and TALLY statements. When a view is
-// opened, each such statement is turned into a compact form in the common
-// state that ZELENTRY and ZELPRINT evaluate without reading the text again:
+// The compiler of COMPUTE, COMPUTE-DATE and TALLY statements, used by ZELHUB
+// and by the view designer. When a view is opened, each such statement is
+// turned into a compact form in the common state that ZELENTRY and ZELPRINT
+// evaluate without reading the text again:
 //   compute_text(c)       the constants of statement c, one after the other;
 //   compute_ref(1..2,d,c) operand d: a field number and 0 (a negative field
 //                         number when the operand carries a minus sign), or

@@ -1,5 +1,6 @@
 #pragma once
-// The check of a view's screen layout before the view is used: every
+// The check of a view's screen layout before the view is used (and before
+// a designed view is written): every
 // field's edit specification and, when cfg_hub_switch asks for it, its
 // attributes and its place on the screen. Reports are listed down a cleared
 // screen ("07-FIELD 3 EXCEEDS LINE 20 BY 1 ").

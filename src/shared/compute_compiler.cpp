@@ -1,4 +1,4 @@
-#include "hub/compute_compiler.h"
+#include "shared/compute_compiler.h"
 
 #include <string_view>
 #include <vector>

@@ -1,5 +1,6 @@
 #pragma once
-// ZELHUB examines every field's edit specification when a view is opened:
+// Every field's edit specification is examined when ZELHUB opens a view
+// and when the view designer of ZELTOOLS takes a field's settings:
 // a list of allowed values is verified against the field's length and mask
 // (short numeric values are padded on the left), and an ASSIGN statement is
 // parsed into the field's statement descriptor stmt_desc(k, s, f):

@@ -1,4 +1,4 @@
-#include "hub/report_marks.h"
+#include "shared/report_marks.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
-// Marks the report views of the user's access name after data entry changed
-// a data file: each report view whose control file (".CTR") lists the data
-// file gets the file's name as its change mark, once.
+// Marks the report views of the user's access name after data entry or a
+// multi-record run changed a data file: each report view whose control file
+// (".CTR") lists the data file gets the file's name as its change mark, once.
 
 namespace zel {
 

@@ -1,4 +1,4 @@
-#include "hub/layout_check.h"
+#include "shared/layout_check.h"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "hub/field_examination.h"
+#include "shared/field_examination.h"
 
 #include <string>
 #include <string_view>

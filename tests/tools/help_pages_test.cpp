@@ -1,0 +1,67 @@
+// F4 at every prompt of the utilities shows the help page of that prompt,
+// and F3 in help gives the prompt back as it was.
+
+#include <gtest/gtest.h>
+
+#include "zel_session.h"
+
+namespace zel {
+namespace {
+
+struct Prompt {
+  const char* name;
+  const char* keys;   // from the start of zel to the prompt
+  const char* topic;  // the key the help page shows ...
+  const char* title;  // ... and its title
+};
+
+// Keys that open the designer of a new view, and its first field's settings.
+#define DESIGNER "demo{ENTER}71"
+#define PAINTED DESIGNER "BOOKS{ENTER}{ENTER}TITLE: ____{F2}"
+
+const Prompt kPrompts[] = {
+    {"utilities menu", "demo{ENTER}7", "7.00", "THE UTILITIES MENU"},
+    {"new view name", DESIGNER, "7.01", "DEFINING A NEW VIEW"},
+    {"description", DESIGNER "BOOKS{ENTER}", "7.01", "DEFINING A NEW VIEW"},
+    {"painter", DESIGNER "BOOKS{ENTER}{ENTER}", "7.01.1", "PAINTING THE SCREEN"},
+    {"edit mask", PAINTED, "7.01.2", "THE EDIT MASK OF A FIELD"},
+    {"field length", PAINTED "{ENTER}", "7.01.3", "THE LENGTH OF A FIELD"},
+    {"indexed field", PAINTED "{ENTER}{ENTER}", "7.01.4", "INDEXED FIELDS AND THE KEY"},
+    {"statement", PAINTED "{ENTER}{ENTER}{ENTER}", "7.01.5", "VALUE LIST OR STATEMENT"},
+    {"writing the view", PAINTED "{ENTER}{ENTER}{ENTER}{ENTER}", "7.01.6", "WRITING THE NEW VIEW"},
+    {"access names", "demo{ENTER}72", "7.02", "ACCESS NAMES"},
+    {"new access name", "demo{ENTER}721", "7.02.1", "ADDING AN ACCESS NAME"},
+    {"removing an access name", "demo{ENTER}722", "7.02.2", "REMOVING AN ACCESS NAME"},
+    {"giving a view", "demo{ENTER}723", "7.02.3", "GIVING A VIEW TO AN ACCESS NAME"},
+    {"right on a view", "demo{ENTER}723VIEWcust{ENTER}", "7.02.3", "GIVING A VIEW TO AN ACCESS NAME"},
+    {"password", "demo{ENTER}724", "7.02.4", "PASSWORDS"},
+    {"new password", "demo{ENTER}724VIEW", "7.02.4", "PASSWORDS"},
+};
+
+TEST_F(Session, HelpKeyShowsThePageOfEveryUtilityPromptAndGivesItBack) {
+  for (const Prompt& p : kPrompts) {
+    SCOPED_TRACE(p.name);
+    run(std::string(p.keys) + "{SNAP}{F4}{SNAP}{F3}{SNAP}");
+    EXPECT_EQ(read("stderr"), "");
+    const std::vector<std::string> s = screens();
+    ASSERT_GE(s.size(), 3u);
+    const std::string top = s[1].substr(0, s[1].find('\n'));
+    EXPECT_EQ(top.rfind(std::string("  ") + p.topic + " ", 0), 0u) << top;
+    EXPECT_TRUE(shows(top, p.title)) << top;
+    EXPECT_EQ(s[2], s[0]) << "after help:\n" << s[2] << "\nexpected:\n" << s[0];
+  }
+}
+
+// The password at the start: its page, and the prompt given back.
+TEST_F(Session, HelpAtThePasswordPromptGivesThePromptBack) {
+  ASSERT_EQ(run("demo{ENTER}724VIEWsecret{ENTER}secret{ENTER}{F3}38"), 0) << read("stderr");
+  run("VIEW{SNAP}{F4}{SNAP}{F3}{SNAP}");
+  const std::vector<std::string> s = screens();
+  ASSERT_GE(s.size(), 3u);
+  EXPECT_TRUE(shows(s[0], "ENTER PASSWORD =>")) << s[0];
+  EXPECT_TRUE(shows(s[1].substr(0, s[1].find('\n')), "0.00.4    ACCESS NAME AND PASSWORD")) << s[1];
+  EXPECT_EQ(s[2], s[0]);
+}
+
+}  // namespace
+}  // namespace zel
