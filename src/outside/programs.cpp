@@ -3,6 +3,7 @@
 #include "ask/ask.h"
 #include "entry/entry.h"
 #include "hub/hub.h"
+#include "order/order.h"
 #include "outside/placeholder.h"
 #include "print/print.h"
 #include "outside/tools/tools.h"
@@ -17,7 +18,7 @@ void register_programs(Host& host) {
   host.add_program("ZELHUB", [] { return std::make_unique<Hub>(); });
   host.add_program("ZELENTRY", make_entry);
   register_ask(host);
-  host.add_program("ZELORDER", placeholder("ZELORDER"));
+  register_order(host);
   register_print(host);
   host.add_program("ZELTOOLS", make_tools);
   host.add_program("ZELJOBS", placeholder("ZELJOBS"));

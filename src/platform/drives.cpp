@@ -201,4 +201,13 @@ FileError rename_file(const Drives& drives, std::string_view from, std::string_v
   return ec ? FileError::device_error : FileError::none;
 }
 
+bool written_since(const Drives& drives, std::string_view a, std::string_view b) {
+  std::filesystem::path pa, pb;
+  if (drives.resolve(a, pa) != FileError::none || drives.resolve(b, pb) != FileError::none) return true;
+  std::error_code ea, eb;
+  const auto ta = std::filesystem::last_write_time(pa, ea);
+  const auto tb = std::filesystem::last_write_time(pb, eb);
+  return ea || eb || !(ta < tb);
+}
+
 }  // namespace zel

@@ -88,4 +88,8 @@ FileError delete_file(const Drives& drives, std::string_view name);
 // reader sees the old file or the new one, never a part of either).
 FileError rename_file(const Drives& drives, std::string_view from, std::string_view to);
 
+// True when file `a` was last written no earlier than file `b`, or when
+// either cannot be found (the safe answer for a copy that may be stale).
+bool written_since(const Drives& drives, std::string_view a, std::string_view b);
+
 }  // namespace zel

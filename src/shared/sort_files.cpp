@@ -179,6 +179,31 @@ std::string check_sort_control(const SortControl& c, int block_words, long block
   return std::string();
 }
 
+// The six numbers of a header line; false when it holds anything else.
+bool header_numbers(const std::string& line, int (&numbers)[6]) {
+  int n = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t from = line.find_first_not_of(' ', at);
+    if (from == std::string::npos) break;
+    const std::size_t to = std::min(line.find(' ', from), line.size());
+    if (n == 6 || !whole_number(std::string_view(line).substr(from, to - from), numbers[n])) return false;
+    ++n;
+    at = to;
+  }
+  return n == 6;
+}
+
+bool sort_control_matches(Host& host, int key_len, int last_id) {
+  FileSlots& files = host.files();
+  std::string line;
+  int numbers[6] = {};
+  const bool ok = files.open_input(sort_slot::kControl, sort_control_name(host.state())) == FileError::none &&
+                  !files.eof(sort_slot::kControl) && files.read_line(sort_slot::kControl, line) == FileError::none &&
+                  header_numbers(line, numbers) && numbers[0] == key_len && numbers[1] == last_id;
+  files.close(sort_slot::kControl);
+  return ok;
+}
+
 bool read_sort_control(Host& host, SortControl& out) {
   CommonState& st = host.state();
   FileSlots& files = host.files();
@@ -198,16 +223,7 @@ bool read_sort_control(Host& host, SortControl& out) {
   std::string line;
   if (files.eof(sort_slot::kControl) || files.read_line(sort_slot::kControl, line) != FileError::none) return fail();
   int numbers[6] = {};
-  int n = 0;
-  for (std::size_t at = 0; at < line.size();) {
-    const std::size_t from = line.find_first_not_of(' ', at);
-    if (from == std::string::npos) break;
-    const std::size_t to = std::min(line.find(' ', from), line.size());
-    if (n == 6 || !whole_number(std::string_view(line).substr(from, to - from), numbers[n])) return fail();
-    ++n;
-    at = to;
-  }
-  if (n != 6) return fail();
+  if (!header_numbers(line, numbers)) return fail();
   SortControl c;
   c.key_len = numbers[0];
   c.last_id = numbers[1];

@@ -81,6 +81,11 @@ bool write_sort_control(Host& host, const SortControl& control);
 // READ FILE ..." and returns false, leaving the state as it was.
 bool read_sort_control(Host& host, SortControl& control);
 
+// True when CONTROL.SRT can be opened and its header names this key length
+// and highest record number (the work files may still serve a report).
+// Shows nothing.
+bool sort_control_matches(Host& host, int key_len, int last_id);
+
 // Checks a group table against its header and the number of blocks of
 // INDEX.SRT (< 0: not compared). An empty text means sound; otherwise it
 // says what is wrong.

@@ -61,6 +61,11 @@ const Prompt kPrompts[] = {
     {"print length", CUST "3L1{ENTER}N", "2.07", "REPORT LAYOUT", CUST "3L"},
     {"report heading", CUST "3LH", "2.07", "REPORT LAYOUT", CUST "3L"},
     {"totals menu", CUST "3T", "2.06", "TOTALS AND AVERAGES"},
+    // report preparation from data entry
+    {"output menu of data entry", ENTRY "O", "2.08", "THE OUTPUT MENU"},
+    {"output menu with a record", ENTRY "NO", "2.08", "THE OUTPUT MENU"},
+    {"list type menu of data entry", ENTRY "OT", "2.08.2", "REPORT TYPE AND COPIES"},
+    {"copies", ENTRY "OP", "2.08.2", "REPORT TYPE AND COPIES"},
 };
 
 TEST_F(Session, HelpKeyShowsThePageOfEachPromptAndGivesThePromptBack) {

@@ -28,7 +28,7 @@ TEST_F(Session, WalksTheTopMenuThroughTheProgramsAndPlaceholders) {
   EXPECT_TRUE(shows(s[2], "ENTER SCREEN NAME =>"));  // ZELHUB asks for a view; F1 leaves it
   EXPECT_TRUE(shows(s[3], "OPTION =>_"));  // back in the top menu
   EXPECT_FALSE(shows(s[3], "NOT AVAILABLE"));
-  EXPECT_TRUE(shows(s[4], "ZELORDER IS NOT AVAILABLE YET"));
+  EXPECT_TRUE(shows(s[4], "HELP MENU IS NOT AVAILABLE YET"));
   EXPECT_TRUE(shows(s[5], "UTILITIES"));  // ZELTOOLS; Enter takes nothing there, F3 goes back
   EXPECT_EQ(read("stderr"), "");
 }
