@@ -213,5 +213,28 @@ TEST_F(PrintSession, FreshStartMakesOnlyTheCopiesAskedFor) {
   }
 }
 
+// An index entry whose record number lies outside the data file: message
+// 36 with the entry's position and the number, and the report ends as
+// after F3.
+TEST_F(PrintSession, BadRecordNumberInTheIndexEndsTheReport) {
+  ReportSpec spec = printed_by_status();
+  spec.sort.clear();
+  spec.breaks.clear();
+  spec.return_code = 0;  // from data entry, no start key: every record
+  spec.more = [](CommonState& st) { st.key_shown_len = 0; };
+  spec.machine = [](Host& h) {
+    const CommonState& st = h.state();
+    std::fstream ind(h.drives().home() / "B" / "ORDERS.IND", std::ios::binary | std::ios::in | std::ios::out);
+    ind.seekp((st.group_tab(1, 1) - 1) * 2L * st.block_words + 8 * 2);  // the third entry of group 1
+    ind.write("\xBC\x02", 2);                                            // record 700
+  };
+  run(spec, "{SNAP}{ENTER}");
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_TRUE(has(snaps[0].as_text(), "36- 3  700  BAD DATA")) << snaps[0].as_text();
+  EXPECT_EQ(detail_lines(print()), 2);
+  EXPECT_EQ(landed.program, "ZELMEND");
+  EXPECT_EQ(landed.return_code, 7);
+}
+
 }  // namespace
 }  // namespace zel
