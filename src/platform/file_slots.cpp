@@ -1,5 +1,7 @@
 #include "platform/file_slots.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -181,6 +183,29 @@ FileError FileSlots::get(int slot, long record) {
     done += static_cast<std::size_t>(n);
   }
   return done == s->buffer.size() ? FileError::none : FileError::beyond_end;
+}
+
+FileError FileSlots::read_records(int slot, long first, long count, std::string& out) const {
+  out.clear();
+  Slot* s = slot_at(slot);
+  if (!s || s->kind != kRandom) return FileError::not_open;
+  if (first < 1 || count < 0) return FileError::bad_record;
+  out.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(s->reclen));
+  const off_t offset = static_cast<off_t>(first - 1) * s->reclen;
+  std::size_t done = 0;
+  while (done < out.size()) {
+    ssize_t n = ::pread(s->fd.get(), out.data() + done, out.size() - done, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      out.clear();
+      return from_errno(errno);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (done == out.size()) return FileError::none;
+  out.resize(done - done % static_cast<std::size_t>(std::max(s->reclen, 1)));
+  return FileError::beyond_end;
 }
 
 FileError FileSlots::put(int slot, long record) {

@@ -44,6 +44,10 @@ class FileSlots {
   // written reads as zero bytes, and one past the end also reports
   // beyond_end.
   FileError get(int slot, long record);
+  // Reads `count` records from record `first` (1-based) into `out` in one
+  // go; past the end of the file `out` holds the whole records there were
+  // and beyond_end is reported. The buffer is not changed.
+  FileError read_records(int slot, long first, long count, std::string& out) const;
   // Writes the buffer as record n (1-based).
   FileError put(int slot, long record);
   // Length of the file in bytes.

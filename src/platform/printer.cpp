@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -51,6 +52,12 @@ bool command_can_start(const std::string& command) {
 }  // namespace
 
 std::string plain_text_print(std::string_view bytes) {
+  // Most lines are plain ASCII without codes.
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u < 128 && u != 13 && u != 14 && u != 15 && u != 18 && u != 20 && !(u >= 29 && u <= 31);
+      }))
+    return std::string(bytes);
   std::string out;
   out.reserve(bytes.size());
   for (unsigned char c : bytes) {

@@ -28,8 +28,17 @@ std::string entry_key(const CommonState& st, const Text& entry, int n) {
 
 }  // namespace
 
+namespace {
+// A data file up to this size is read into memory once for the report.
+constexpr std::size_t kCacheBytes = 8u << 20;
+}  // namespace
+
 RecordSource::RecordSource(Host& host, ViewFiles& files, bool use_start_key, const Text& start_key)
-    : host_(host), files_(files), use_start_key_(use_start_key), start_key_(start_key) {}
+    : host_(host),
+      files_(files),
+      fields_(std::make_unique<RecordUpdate>(files)),
+      use_start_key_(use_start_key),
+      start_key_(start_key) {}
 
 RecordSource::~RecordSource() {
   if (sorted_) host_.files().close(sort_slot::kIndex);
@@ -76,9 +85,26 @@ RecordSource::Got RecordSource::bad(int position, int id) {
   return Got::bad_data;
 }
 
+void RecordSource::fill_cache() {
+  cache_tried_ = true;
+  const CommonState& st = host_.state();
+  const std::size_t bytes = static_cast<std::size_t>(std::max<int>(st.last_id, 0)) * static_cast<std::size_t>(std::max<int>(st.dat_reclen, 0));
+  if (bytes == 0 || bytes > kCacheBytes) return;
+  const FileError e = host_.files().read_records(view_slot::kData, 1, st.last_id, cache_);
+  if (e != FileError::none && e != FileError::beyond_end) cache_.clear();
+}
+
 RecordSource::Got RecordSource::read_record(int id) {
-  if (!files_.read_data_record(id)) return Got::failed;
-  RecordUpdate(files_).load_fields(1, host_.state().field_count);
+  CommonState& st = host_.state();
+  if (!cache_tried_) fill_cache();
+  const std::size_t len = static_cast<std::size_t>(std::max<int>(st.dat_reclen, 0));
+  const std::size_t at = static_cast<std::size_t>(id - 1) * len;
+  if (id >= 1 && len > 0 && at + len <= cache_.size()) {
+    st.dat_rec.assign(cache_, at, len);
+  } else if (!files_.read_data_record(id)) {
+    return Got::failed;
+  }
+  fields_->load_fields(1, st.field_count);
   return Got::record;
 }
 

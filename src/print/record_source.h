@@ -18,6 +18,7 @@
 namespace zel {
 
 class Host;
+class RecordUpdate;
 class ViewFiles;
 
 class RecordSource {
@@ -44,11 +45,16 @@ class RecordSource {
   Got next_unsorted();
   bool load_entries(int g);
   bool qualifies(bool& error);
+  // The data file's records, read once when the file is small enough.
+  void fill_cache();
   Got read_record(int id);
   Got bad(int position, int id);
 
   Host& host_;
   ViewFiles& files_;
+  std::unique_ptr<RecordUpdate> fields_;
+  bool cache_tried_ = false;
+  std::string cache_;
   bool use_start_key_;
   Text start_key_;
   bool sorted_ = false;

@@ -17,6 +17,27 @@ std::string read_file(const std::filesystem::path& p) {
   return s.str();
 }
 
+TEST(FileSlots, ManyRecordsReadInOneGoStopAtTheEndOfTheFile) {
+  TempHome home;
+  home.drive('B');
+  Drives d(home.path());
+  FileSlots f(d);
+  ASSERT_EQ(f.open_random(3, "B:CUST.DAT", 3), FileError::none);
+  for (const char* r : {"abc", "def", "ghi"}) {
+    f.buffer(3) = r;
+    ASSERT_EQ(f.put(3, r[0] == 'a' ? 1 : r[0] == 'd' ? 2 : 3), FileError::none);
+  }
+  f.buffer(3) = "xyz";
+  std::string out;
+  EXPECT_EQ(f.read_records(3, 2, 2, out), FileError::none);
+  EXPECT_EQ(out, "defghi");
+  EXPECT_EQ(f.read_records(3, 2, 5, out), FileError::beyond_end);
+  EXPECT_EQ(out, "defghi");
+  EXPECT_EQ(f.buffer(3), "xyz");  // the buffer stays
+  EXPECT_EQ(f.read_records(3, 0, 1, out), FileError::bad_record);
+  EXPECT_EQ(f.read_records(4, 1, 1, out), FileError::not_open);
+}
+
 TEST(FileSlots, RandomRecordsReadBackAndUnwrittenOnesAreZeroBytes) {
   TempHome home;
   home.drive('B');
