@@ -67,7 +67,9 @@ bool Print::open_view_files() {
     show_cannot_read(*host_, st.dat_name);
     return false;
   }
-  if (st.sort_key_len <= 0 && !files_->field_index_buffer() && files_->open_index() != FileError::none) {
+  // The index too: the scan of an unsorted list reads it, and data entry
+  // finds its view's files open when the report hands back.
+  if (!files_->field_index_buffer() && files_->open_index() != FileError::none) {
     show_cannot_read(*host_, st.ind_name);
     return false;
   }

@@ -54,10 +54,11 @@ TEST_F(OrdersReport, ListOnTheScreenThenOnThePrinter) {
                            "D{SNAP}{ENTER}{ENTER}{SNAP}"  // pages 1 and 2, the end
                            "LB{SNAP}E"                    // scrolled back
                            "S10169{ENTER}{SNAP}E{ENTER}"  // a customer searched
-                           "OTFP{ENTER}{SNAP}";           // printed
+                           "OTFP{ENTER}{SNAP}"            // printed
+                           "N{SNAP}";                     // data entry goes on: the next record
   run(keys);
   const auto s = screens();
-  ASSERT_GE(s.size(), 5u) << read("stderr");
+  ASSERT_GE(s.size(), 6u) << read("stderr");
   EXPECT_TRUE(shows(s[0], "S-SEARCH    L-SCROLL")) << s[0];
   const auto sums = demo_sums();
   EXPECT_TRUE(shows(s[1], "40 RECORDS PROCESSED")) << s[1];
@@ -65,6 +66,7 @@ TEST_F(OrdersReport, ListOnTheScreenThenOnThePrinter) {
   EXPECT_TRUE(shows(s[2], "TOTAL=>STATUS (O/S/C) O")) << s[2];
   EXPECT_TRUE(shows(s[3].substr(0, s[3].find('\n')), "10169")) << s[3];
   EXPECT_TRUE(shows(s[4], "A-ADD RECORDS")) << s[4];  // back in data entry
+  EXPECT_TRUE(shows(s[5], "ORDER NO.:    500101")) << s[5];
   EXPECT_FALSE(fs::exists(home() / "C" / "SCREEN.PRT"));
 
   std::ifstream in(home() / "print" / "lpt1.txt", std::ios::binary);
