@@ -60,7 +60,7 @@ bool RecordSource::open_sorted() {
   }
   if (!current) {
     host_.files().close(sort_slot::kIndex);
-    show_message(host_, "61-THE SORTED FILE IS OLDER THAN THE DATA FILE, SORT AGAIN");
+    show_message(host_, "66-THE SORTED FILE IS OLDER THAN THE DATA FILE, SORT AGAIN");
     return false;
   }
   sorted_ = true;

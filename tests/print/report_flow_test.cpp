@@ -146,7 +146,7 @@ TEST_F(PrintSession, SortWorkFileFromAnOlderSortIsRefused) {
   };
   run(spec, "{SNAP}{ENTER}");
   ASSERT_EQ(snaps.size(), 1u);
-  EXPECT_TRUE(has(snaps[0].as_text(), "61-THE SORTED FILE IS OLDER THAN THE DATA FILE, SORT AGAIN")) << snaps[0].as_text();
+  EXPECT_TRUE(has(snaps[0].as_text(), "66-THE SORTED FILE IS OLDER THAN THE DATA FILE, SORT AGAIN")) << snaps[0].as_text();
   EXPECT_EQ(detail_lines(print()), 0);
   // The view's counters are its own, not the sort's.
   EXPECT_EQ(state().last_id, 40);
