@@ -235,13 +235,13 @@ bool Order::start_key_and_sort(ViewFiles& files) {
       return finish(false);
     case SortOutcome::Kind::key_too_long:
       st.sort_done = 0;
-      show_message(*host_, "61-SORT KEY OF" + int_print(st.sort_key_len) + "CHARACTERS DOES NOT FIT A BLOCK OF" +
+      show_message(*host_, "64-SORT KEY OF" + int_print(st.sort_key_len) + "CHARACTERS DOES NOT FIT A BLOCK OF" +
                                int_print(2 * st.block_words));
       last_key_ = 0;
       return finish(false);
     case SortOutcome::Kind::too_many:
       st.sort_done = 0;
-      show_message(*host_, "62-TOO MANY RECORDS FOR THE SORT INDEX:" + int_print(out.entries));
+      show_message(*host_, "65-TOO MANY RECORDS FOR THE SORT INDEX:" + int_print(out.entries));
       last_key_ = 0;
       return finish(false);
     case SortOutcome::Kind::failed:
