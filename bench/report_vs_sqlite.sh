@@ -54,15 +54,6 @@ E{ENTER}
 KEYS
 
 median() { python3 -c "import statistics,sys; print(statistics.median(float(x) for x in sys.argv[1:]))" "$@"; }
-zel_times=(); zel_mem=(); sql_times=(); sql_mem=()
-for run in 1 2 3 4 5; do
-  rm -rf "$work/run" && cp -r "$work/home" "$work/run"
-  /usr/bin/time -f "%e %M" -o "$work/time" "$build/zel" --home "$work/run" --keys "$work/keys" --screen /dev/null || true
-  read -r t m < <(tail -1 "$work/time"); zel_times+=("$t"); zel_mem+=("$m")
-done
-grep -q "^$rows RECORDS PROCESSED" "$work/run/print/lpt1.txt" ||
-  { echo "report_vs_sqlite: zel did not print the list of $rows records"; tail -5 "$work/run/print/lpt1.txt" 2>/dev/null; exit 1; }
-
 # sqlite3: the rows as zel stored them (66-byte records of ORDERS.DAT).
 python3 - "$work/home/B/ORDERS.DAT" >"$work/load.sql" <<'PY'
 import sys
@@ -81,11 +72,18 @@ SELECT kind || '|' || name || '|' || q || '|' || printf('%.2f', a) FROM (
   UNION ALL SELECT 'G', '', '~', 2, SUM(quantity), SUM(amount) FROM o)
 ORDER BY s, lvl, name;
 SQL
+# Five runs of each, taken in turns so that a busy machine slows both alike.
+zel_times=(); zel_mem=(); sql_times=(); sql_mem=()
 for run in 1 2 3 4 5; do
+  rm -rf "$work/run" && cp -r "$work/home" "$work/run"
+  /usr/bin/time -f "%e %M" -o "$work/time" "$build/zel" --home "$work/run" --keys "$work/keys" --screen /dev/null || true
+  read -r t m < <(tail -1 "$work/time"); zel_times+=("$t"); zel_mem+=("$m")
   rm -f "$work/orders.db"
   /usr/bin/time -f "%e %M" -o "$work/time" sqlite3 "$work/orders.db" <"$work/load.sql"
   read -r t m < <(tail -1 "$work/time"); sql_times+=("$t"); sql_mem+=("$m")
 done
+grep -q "^$rows RECORDS PROCESSED" "$work/run/print/lpt1.txt" ||
+  { echo "report_vs_sqlite: zel did not print the list of $rows records"; tail -5 "$work/run/print/lpt1.txt" 2>/dev/null; exit 1; }
 
 # The totals of the printed list in the same form.
 python3 - "$work/run/print/lpt1.txt" >"$work/zel_sums.txt" <<'PY'
