@@ -47,17 +47,17 @@ std::map<std::string, Sums> sums_by_status(const std::vector<std::vector<std::st
 // AMOUNT is totalled as a sum (the totals menu's item 44 on a computed field).
 void amount_summed(CommonState& st) { st.field_attr(17, kAmount) = 1; }
 
-ReportSpec by_status(int dest) {
-  ReportSpec spec;
-  spec.dest = dest;
-  spec.fields = {kOrderNo, kCustomer, kItem, kQuantity, kAmount, kStatus};
-  spec.sort = {kStatus, kOrderNo};
-  spec.breaks = {{kStatus, 1, 1, 0}};
-  spec.more = [](CommonState& st) {
+ReportSetup by_status(int dest) {
+  ReportSetup setup;
+  setup.dest = dest;
+  setup.fields = {kOrderNo, kCustomer, kItem, kQuantity, kAmount, kStatus};
+  setup.sort = {kStatus, kOrderNo};
+  setup.breaks = {{kStatus, 1, 1, 0}};
+  setup.more = [](CommonState& st) {
     amount_summed(st);
     st.field_width(kCustomer) = 14;  // the heading fits: its ":" shows as a blank
   };
-  return spec;
+  return setup;
 }
 
 TEST_F(PrintSession, PrintedListByStatusTotalsEveryGroupAndTheGrandTotal) {
@@ -126,13 +126,13 @@ std::string line_starting(const std::string& out, const std::string& head) {
 }
 
 TEST_F(PrintSession, DetailListWithAveragesShowsTheMeanOfEachGroup) {
-  ReportSpec spec = by_status(2);
-  spec.fields.push_back(kPrice);
-  spec.more = [](CommonState& st) {
+  ReportSetup setup = by_status(2);
+  setup.fields.push_back(kPrice);
+  setup.more = [](CommonState& st) {
     st.field_attr(17, kAmount) = 5;  // a sum shown as an average
     st.field_attr(17, kPrice) = 8;   // a numeric field shown as an average
   };
-  run(spec, "");
+  run(setup, "");
   const auto sums = sums_by_status(records);
   for (const auto& [status, s] : sums) {
     const std::string l = status.empty() ? line_starting(print(), "GRAND TOTAL:") : line_starting(print(), "TOTAL=>STATUS (O/S/C) " + status);
@@ -149,9 +149,9 @@ TEST_F(PrintSession, DetailListWithAveragesShowsTheMeanOfEachGroup) {
 }
 
 TEST_F(PrintSession, DetailOnlyListPrintsSeparatorsAndNoTotals) {
-  ReportSpec spec = by_status(2);
-  spec.type = 2;
-  run(spec, "");
+  ReportSetup setup = by_status(2);
+  setup.type = 2;
+  run(setup, "");
   const std::string out = print();
   EXPECT_FALSE(has(out, "TOTAL")) << out;
   int separators = 0;
@@ -161,11 +161,11 @@ TEST_F(PrintSession, DetailOnlyListPrintsSeparatorsAndNoTotals) {
 }
 
 TEST_F(PrintSession, SummaryListComputesTheStatementOnTheGroupTotals) {
-  ReportSpec spec = by_status(2);
-  spec.type = 3;
-  spec.fields = {kQuantity, kPrice, kAmount, kStatus};
-  spec.more = nullptr;  // AMOUNT keeps its derived kind: computed from QUANTITY * UNIT PRICE
-  run(spec, "");
+  ReportSetup setup = by_status(2);
+  setup.type = 3;
+  setup.fields = {kQuantity, kPrice, kAmount, kStatus};
+  setup.more = nullptr;  // AMOUNT keeps its derived kind: computed from QUANTITY * UNIT PRICE
+  run(setup, "");
   const std::string out = print();
   const auto ls = lines(out);
   // Key column: the break part (1) + 2; below 7 the grand total has no label.
@@ -194,9 +194,9 @@ TEST_F(PrintSession, SummaryListComputesTheStatementOnTheGroupTotals) {
 }
 
 TEST_F(PrintSession, PageBreakFlagStartsEachGroupOnANewPage) {
-  ReportSpec spec = by_status(2);
-  spec.breaks = {{kStatus, 1, 1, 1}};
-  run(spec, "");
+  ReportSetup setup = by_status(2);
+  setup.breaks = {{kStatus, 1, 1, 1}};
+  run(setup, "");
   const std::string out = print();
   std::vector<std::string> pages;
   std::size_t at = 0;
@@ -210,10 +210,10 @@ TEST_F(PrintSession, PageBreakFlagStartsEachGroupOnANewPage) {
 }
 
 TEST_F(PrintSession, NothingToSummarizeAndFormReportsAreRefusedWithAMessage) {
-  ReportSpec spec = by_status(2);
-  spec.type = 3;
-  spec.fields = {kOrderNo, kItem};
-  run(spec, "{SNAP}{ENTER}");
+  ReportSetup setup = by_status(2);
+  setup.type = 3;
+  setup.fields = {kOrderNo, kItem};
+  run(setup, "{SNAP}{ENTER}");
   ASSERT_EQ(snaps.size(), 1u);
   EXPECT_TRUE(has(snaps[0].as_text(), "52-THIS LIST CANNOT BE DIPLAYED/PRINTED. (NOTHING TO SUMMARIZE)"));
   EXPECT_TRUE(print().empty());
@@ -221,9 +221,9 @@ TEST_F(PrintSession, NothingToSummarizeAndFormReportsAreRefusedWithAMessage) {
 }
 
 TEST_F(PrintSession, FormReportSaysItIsNotAvailableAndGoesBackToTheFormChoice) {
-  ReportSpec spec = by_status(0);
-  spec.return_code = 0;
-  run(spec, "{SNAP}{ENTER}");
+  ReportSetup setup = by_status(0);
+  setup.return_code = 0;
+  run(setup, "{SNAP}{ENTER}");
   ASSERT_EQ(snaps.size(), 1u);
   EXPECT_TRUE(has(snaps[0].as_text(), "FORM REPORTS ARE NOT AVAILABLE YET"));
   EXPECT_EQ(landed.program, "ZELORDER");
@@ -231,9 +231,9 @@ TEST_F(PrintSession, FormReportSaysItIsNotAvailableAndGoesBackToTheFormChoice) {
 }
 
 TEST_F(PrintSession, ListWithoutTotalledFieldsBecomesADetailList) {
-  ReportSpec spec = by_status(2);
-  spec.fields = {kOrderNo, kItem, kStatus};
-  run(spec, "");
+  ReportSetup setup = by_status(2);
+  setup.fields = {kOrderNo, kItem, kStatus};
+  run(setup, "");
   EXPECT_FALSE(has(print(), "TOTAL"));
   EXPECT_TRUE(has(print(), "40 RECORDS PROCESSED"));
 }
@@ -249,15 +249,15 @@ TEST_F(PrintSession, ColumnsBeyondTheLineAreDroppedAndCompressedListsAreWider) {
   for (const Case c : {Case{1.0F, 80, false}, Case{1.65F, 132, true}}) {
     SCOPED_TRACE(c.width);
     fs::remove(home() / "print" / "lpt1.txt");
-    ReportSpec spec = by_status(2);
+    ReportSetup setup = by_status(2);
     const float factor = c.factor;
-    spec.more = [factor](CommonState& st) {
+    setup.more = [factor](CommonState& st) {
       amount_summed(st);
       st.field_width(kItem) = 50;  // 6+1 + 5+1 + 50+1 + 5+1 + 10+1 = 81 before STATUS
       st.width_factor = factor;
     };
     started_again();
-    run(spec, "");
+    run(setup, "");
     const auto ls = lines(print());
     ASSERT_GT(ls.size(), 5u);
     EXPECT_EQ(ls[2], std::string(c.width, '='));

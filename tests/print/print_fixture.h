@@ -54,7 +54,7 @@ struct Landing {
 };
 
 // What ZELASK and ZELORDER leave for the report.
-struct ReportSpec {
+struct ReportSetup {
   int dest = 2;  // 1 list on screen, 2 list on printer, 0 / -2 forms
   int type = 1;
   int copies = 1;
@@ -103,8 +103,8 @@ class PrintSession : public ::testing::Test {
 
   // Opens ORDERS as DEMO, then runs the report with `keys` (after the
   // keys that open the view) until ZELPRINT hands over.
-  const Landing& run(const ReportSpec& spec, const std::string& keys, std::map<int, Key> polls = {}) {
-    spec_ = spec;
+  const Landing& run(const ReportSetup& setup, const std::string& keys, std::map<int, Key> polls = {}) {
+    setup_ = setup;
     auto kb = std::make_unique<KeyScript>(parse_key_script("DEMO{ENTER}1orders{ENTER}1" + keys),
                                           [this](const Screen& s) { snaps.push_back(s); });
     script_ = kb.get();
@@ -183,22 +183,22 @@ class PrintSession : public ::testing::Test {
       for (int f = 1; f <= st.field_count; ++f) v[static_cast<std::size_t>(f)] = st.field_value(f);
       records.push_back(v);
     }
-    st.run_mode = static_cast<std::int16_t>(spec_.dest);
-    st.report_type = static_cast<std::int16_t>(spec_.type);
-    st.copies = static_cast<std::int16_t>(spec_.copies);
-    st.return_code = static_cast<std::int16_t>(spec_.return_code);
+    st.run_mode = static_cast<std::int16_t>(setup_.dest);
+    st.report_type = static_cast<std::int16_t>(setup_.type);
+    st.copies = static_cast<std::int16_t>(setup_.copies);
+    st.return_code = static_cast<std::int16_t>(setup_.return_code);
     st.browse_pos = 1;
     st.key_op = 0;
     st.key_range_on = 0;
     st.width_factor = 1.0f;
-    for (int f : spec_.fields) st.field_selected(f) = 1;
-    st.break_count = static_cast<std::int16_t>(spec_.breaks.size());
-    for (std::size_t i = 0; i < spec_.breaks.size(); ++i)
-      for (int k = 0; k < 4; ++k) st.break_spec(static_cast<int>(i) + 1, k + 1) = static_cast<std::int16_t>(spec_.breaks[i][static_cast<std::size_t>(k)]);
-    if (spec_.more) spec_.more(st);
-    if (!spec_.sort.empty()) write_sort(host);
-    if (spec_.machine) spec_.machine(host);
-    if (spec_.hub_stand) host.add_program("ZELHUB", [this] { return std::make_unique<Stand>(this, "ZELHUB"); });
+    for (int f : setup_.fields) st.field_selected(f) = 1;
+    st.break_count = static_cast<std::int16_t>(setup_.breaks.size());
+    for (std::size_t i = 0; i < setup_.breaks.size(); ++i)
+      for (int k = 0; k < 4; ++k) st.break_spec(static_cast<int>(i) + 1, k + 1) = static_cast<std::int16_t>(setup_.breaks[i][static_cast<std::size_t>(k)]);
+    if (setup_.more) setup_.more(st);
+    if (!setup_.sort.empty()) write_sort(host);
+    if (setup_.machine) setup_.machine(host);
+    if (setup_.hub_stand) host.add_program("ZELHUB", [this] { return std::make_unique<Stand>(this, "ZELHUB"); });
     at_start = host.screen();
     host.start(st.pgm_path + "ZELPRINT");
   }
@@ -212,7 +212,7 @@ class PrintSession : public ::testing::Test {
     int key_len = 0;
     for (std::size_t r = 0; r < records.size(); ++r) {
       std::string key;
-      for (int f : spec_.sort) {
+      for (int f : setup_.sort) {
         const std::string& v = records[r][static_cast<std::size_t>(f)];
         const int len = st.field_attr(3, f);
         key += is_numeric_field(st, f) ? format_number(v, len + 3, field_decimals(st, f)).text : v;
@@ -244,7 +244,7 @@ class PrintSession : public ::testing::Test {
   Machine machine_;
   Host host_;
   KeyScript* script_ = nullptr;
-  ReportSpec spec_;
+  ReportSetup setup_;
   bool started_ = false;
 };
 

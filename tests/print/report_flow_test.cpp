@@ -14,13 +14,13 @@ namespace {
 
 using namespace orders;
 
-ReportSpec printed_by_status() {
-  ReportSpec spec;
-  spec.dest = 2;
-  spec.fields = {kOrderNo, kItem, kQuantity, kStatus};
-  spec.sort = {kStatus, kOrderNo};
-  spec.breaks = {{kStatus, 1, 1, 0}};
-  return spec;
+ReportSetup printed_by_status() {
+  ReportSetup setup;
+  setup.dest = 2;
+  setup.fields = {kOrderNo, kItem, kQuantity, kStatus};
+  setup.sort = {kStatus, kOrderNo};
+  setup.breaks = {{kStatus, 1, 1, 0}};
+  return setup;
 }
 
 int count(const std::string& text, const std::string& part) {
@@ -36,11 +36,11 @@ int detail_lines(const std::string& text) {
 }
 
 TEST_F(PrintSession, F1EndsOneCopyAndTheNextStartsF2EndsThemAll) {
-  ReportSpec spec = printed_by_status();
-  spec.copies = 3;
+  ReportSetup setup = printed_by_status();
+  setup.copies = 3;
   // One poll before each record and one at the end of each full copy: F1
   // before the 5th record of copy 1; copy 2 whole; F2 early in copy 3.
-  run(spec, "", {{5, Key::ext(scan::F1)}, {5 + 41 + 3, Key::ext(scan::F1 + 1)}});
+  run(setup, "", {{5, Key::ext(scan::F1)}, {5 + 41 + 3, Key::ext(scan::F1 + 1)}});
   const std::string out = print();
   EXPECT_EQ(count(out, "RECORDS PROCESSED"), 1) << out;
   // Three copies started; the whole second copy has two pages.
@@ -51,9 +51,9 @@ TEST_F(PrintSession, F1EndsOneCopyAndTheNextStartsF2EndsThemAll) {
 
 TEST_F(PrintSession, PaperPromptRetriesTheLineOrEndsTheReport) {
   {
-    ReportSpec spec = printed_by_status();
-    spec.machine = [](Host& h) { h.printers().paper_out_at(10); };
-    run(spec, "{SNAP}x{ENTER}");
+    ReportSetup setup = printed_by_status();
+    setup.machine = [](Host& h) { h.printers().paper_out_at(10); };
+    run(setup, "{SNAP}x{ENTER}");
     ASSERT_EQ(snaps.size(), 1u);
     EXPECT_TRUE(has(snaps[0].as_text(), "INSERT PAPER IN PRINTER AND PRESS ENTER KEY, PRESS F3 KEY TO ABORT"));
     // Nothing lost: every record printed once.
@@ -63,16 +63,16 @@ TEST_F(PrintSession, PaperPromptRetriesTheLineOrEndsTheReport) {
 }
 
 TEST_F(PrintSession, F3AtThePaperPromptEndsAListFromDataEntryInZelmend) {
-  ReportSpec spec = printed_by_status();
-  spec.sort.clear();
-  spec.breaks.clear();
-  spec.return_code = 0;  // from data entry: the records of the start key
-  spec.more = [](CommonState& st) {
+  ReportSetup setup = printed_by_status();
+  setup.sort.clear();
+  setup.breaks.clear();
+  setup.return_code = 0;  // from data entry: the records of the start key
+  setup.more = [](CommonState& st) {
     st.field_value(kOrderNo) = "500110";
     st.key_shown_len = 6;
   };
-  spec.machine = [](Host& h) { h.printers().paper_out_at(3); };
-  run(spec, "{F3}");
+  setup.machine = [](Host& h) { h.printers().paper_out_at(3); };
+  run(setup, "{F3}");
   EXPECT_EQ(landed.program, "ZELMEND");
   EXPECT_EQ(landed.state_code, 107);
   EXPECT_EQ(landed.return_code, 7);
@@ -80,15 +80,15 @@ TEST_F(PrintSession, F3AtThePaperPromptEndsAListFromDataEntryInZelmend) {
 }
 
 TEST_F(PrintSession, StartKeyListsTheRecordsWhoseKeyBeginsWithItAndReturnsToDataEntry) {
-  ReportSpec spec = printed_by_status();
-  spec.sort.clear();
-  spec.breaks.clear();
-  spec.return_code = 0;
-  spec.more = [](CommonState& st) {
+  ReportSetup setup = printed_by_status();
+  setup.sort.clear();
+  setup.breaks.clear();
+  setup.return_code = 0;
+  setup.more = [](CommonState& st) {
     st.field_value(kOrderNo) = "500110";
     st.key_shown_len = 4;  // "5001"
   };
-  run(spec, "");
+  run(setup, "");
   EXPECT_EQ(landed.program, "ZELENTRY");
   EXPECT_EQ(landed.state_code, 107);
   const std::string out = print();
@@ -108,17 +108,17 @@ TEST_F(PrintSession, QueriesSelectRecordsInFileOrder) {
   for (const Case c : {Case{"#1>500150", 23}, Case{"#9=S", 17}, Case{"#9=X", 0}}) {
     SCOPED_TRACE(c.query);
     fs::remove(home() / "print" / "lpt1.txt");
-    ReportSpec spec = printed_by_status();
-    spec.sort.clear();
-    spec.breaks.clear();
+    ReportSetup setup = printed_by_status();
+    setup.sort.clear();
+    setup.breaks.clear();
     const std::string q = c.query;
-    spec.more = [q](CommonState& st) {
+    setup.more = [q](CommonState& st) {
       st.query = q;
       ASSERT_TRUE(compile_query(st).ok());
       derive_query_key_range(st);
     };
     started_again();
-    run(spec, "");
+    run(setup, "");
     const std::string out = print();
     EXPECT_EQ(detail_lines(out), c.records) << out;
     EXPECT_TRUE(has(out, std::to_string(c.records) + " RECORDS PROCESSED"));
@@ -129,8 +129,8 @@ TEST_F(PrintSession, QueriesSelectRecordsInFileOrder) {
 }
 
 TEST_F(PrintSession, SortWorkFileFromAnOlderSortIsRefused) {
-  ReportSpec spec = printed_by_status();
-  spec.machine = [](Host& h) {
+  ReportSetup setup = printed_by_status();
+  setup.machine = [](Host& h) {
     // The sort knew one record less than the data file holds now.
     std::string ctl;
     {
@@ -144,7 +144,7 @@ TEST_F(PrintSession, SortWorkFileFromAnOlderSortIsRefused) {
     ctl.replace(at, 4, " 39 ");
     std::ofstream(h.drives().home() / "C" / "CONTROL.SRT", std::ios::binary | std::ios::trunc) << ctl;
   };
-  run(spec, "{SNAP}{ENTER}");
+  run(setup, "{SNAP}{ENTER}");
   ASSERT_EQ(snaps.size(), 1u);
   EXPECT_TRUE(has(snaps[0].as_text(), "66-THE SORTED FILE IS OLDER THAN THE DATA FILE, SORT AGAIN")) << snaps[0].as_text();
   EXPECT_EQ(detail_lines(print()), 0);
@@ -167,11 +167,11 @@ TEST_F(PrintSession, UnusablePrinterRoutesShowMessage51) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ReportSpec spec = printed_by_status();
+    ReportSetup setup = printed_by_status();
     const PrinterRoute route = c.route;
-    spec.machine = [route](Host& h) { h.printers().route("LPT1:", route); };
+    setup.machine = [route](Host& h) { h.printers().route("LPT1:", route); };
     started_again();
-    run(spec, "{SNAP}{ENTER}{SNAP}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}");
+    run(setup, "{SNAP}{ENTER}{SNAP}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}");
     ASSERT_FALSE(snaps.empty());
     EXPECT_TRUE(has(snaps[0].as_text(), "51-PRINTER 1 IS NOT AVAILABLE")) << snaps[0].as_text();
     if (c.on_screen) {
@@ -185,13 +185,13 @@ TEST_F(PrintSession, UnusablePrinterRoutesShowMessage51) {
 }
 
 TEST_F(PrintSession, ReportProcedureStepGoesBackToZelhub) {
-  ReportSpec spec = printed_by_status();
-  spec.hub_stand = true;
-  spec.more = [](CommonState& st) {
+  ReportSetup setup = printed_by_status();
+  setup.hub_stand = true;
+  setup.more = [](CommonState& st) {
     st.run_options(7) = 1;
     st.proc_step = 2;
   };
-  run(spec, "");
+  run(setup, "");
   EXPECT_EQ(landed.program, "ZELHUB");
   EXPECT_EQ(landed.proc_step, 3);
   EXPECT_EQ(landed.return_code, 0);
@@ -203,11 +203,11 @@ TEST_F(PrintSession, FreshStartMakesOnlyTheCopiesAskedFor) {
   for (const int copies : {0, 2}) {
     SCOPED_TRACE(copies);
     fs::remove(home() / "print" / "lpt1.txt");
-    ReportSpec spec = printed_by_status();
-    spec.copies = copies;
-    spec.more = [](CommonState& st) { st.state_code = -1; };
+    ReportSetup setup = printed_by_status();
+    setup.copies = copies;
+    setup.more = [](CommonState& st) { st.state_code = -1; };
     started_again();
-    run(spec, "");
+    run(setup, "");
     EXPECT_EQ(count(print(), "RECORDS PROCESSED"), copies);
     EXPECT_EQ(landed.program, "ZELASK");
   }
@@ -217,18 +217,18 @@ TEST_F(PrintSession, FreshStartMakesOnlyTheCopiesAskedFor) {
 // 36 with the entry's position and the number, and the report ends as
 // after F3.
 TEST_F(PrintSession, BadRecordNumberInTheIndexEndsTheReport) {
-  ReportSpec spec = printed_by_status();
-  spec.sort.clear();
-  spec.breaks.clear();
-  spec.return_code = 0;  // from data entry, no start key: every record
-  spec.more = [](CommonState& st) { st.key_shown_len = 0; };
-  spec.machine = [](Host& h) {
+  ReportSetup setup = printed_by_status();
+  setup.sort.clear();
+  setup.breaks.clear();
+  setup.return_code = 0;  // from data entry, no start key: every record
+  setup.more = [](CommonState& st) { st.key_shown_len = 0; };
+  setup.machine = [](Host& h) {
     const CommonState& st = h.state();
     std::fstream ind(h.drives().home() / "B" / "ORDERS.IND", std::ios::binary | std::ios::in | std::ios::out);
     ind.seekp((st.group_tab(1, 1) - 1) * 2L * st.block_words + 8 * 2);  // the third entry of group 1
     ind.write("\xBC\x02", 2);                                            // record 700
   };
-  run(spec, "{SNAP}{ENTER}");
+  run(setup, "{SNAP}{ENTER}");
   ASSERT_EQ(snaps.size(), 1u);
   EXPECT_TRUE(has(snaps[0].as_text(), "36- 3  700  BAD DATA")) << snaps[0].as_text();
   EXPECT_EQ(detail_lines(print()), 2);

@@ -44,13 +44,13 @@ std::pair<std::string, std::string> values_of(const std::string& line) {
 
 TEST_F(PrintSession, TotalsAgreeWithSqliteToTheCent) {
   if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "sqlite3 is missing (scripts/setup installs it)";
-  ReportSpec spec;
-  spec.dest = 2;
-  spec.fields = {kOrderNo, kItem, kQuantity, kAmount, kStatus};
-  spec.sort = {kStatus, kItem, kOrderNo};
-  spec.breaks = {{kItem, 1, 20, 0}, {kStatus, 1, 1, 0}};
-  spec.more = [](CommonState& st) { st.field_attr(17, kAmount) = 1; };
-  run(spec, "");
+  ReportSetup setup;
+  setup.dest = 2;
+  setup.fields = {kOrderNo, kItem, kQuantity, kAmount, kStatus};
+  setup.sort = {kStatus, kItem, kOrderNo};
+  setup.breaks = {{kItem, 1, 20, 0}, {kStatus, 1, 1, 0}};
+  setup.more = [](CommonState& st) { st.field_attr(17, kAmount) = 1; };
+  run(setup, "");
   // The report's totals, in the order printed: "status|item|qty|amount".
   std::string zel;
   for (const std::string& l : lines(print())) {

@@ -14,14 +14,14 @@ namespace {
 
 using namespace orders;
 
-ReportSpec screen_by_status() {
-  ReportSpec spec;
-  spec.dest = 1;
-  spec.fields = {kOrderNo, kCustomer, kItem, kQuantity, kAmount, kStatus};
-  spec.sort = {kStatus, kOrderNo};
-  spec.breaks = {{kStatus, 1, 1, 0}};
-  spec.more = [](CommonState& st) { st.field_attr(17, kAmount) = 1; };
-  return spec;
+ReportSetup screen_by_status() {
+  ReportSetup setup;
+  setup.dest = 1;
+  setup.fields = {kOrderNo, kCustomer, kItem, kQuantity, kAmount, kStatus};
+  setup.sort = {kStatus, kOrderNo};
+  setup.breaks = {{kStatus, 1, 1, 0}};
+  setup.more = [](CommonState& st) { st.field_attr(17, kAmount) = 1; };
+  return setup;
 }
 
 const std::string kMainMenu = "S-SEARCH    L-SCROLL    \xE2\x97\x84\xE2\x94\x80\xE2\x94\x98-CONTINUE   End Key-ABORT SEARCH/SCROLL";
@@ -95,9 +95,9 @@ TEST_F(PrintSession, FullDiskEndsScrollingAndTheReportGoesOn) {
   // SCREEN.PRT leads to a device whose disk is always full (a drive of
   // the home maps its directory, so the link stays within zel's drives).
   ASSERT_EQ(::symlink("/dev/full", (home() / "C" / "SCREEN.PRT").c_str()), 0);
-  ReportSpec spec = screen_by_status();
-  spec.machine = [](Host& h) { h.drives().map('E', "/dev"); };
-  run(spec, "{SNAP}{ENTER}{SNAP}{ENTER}{ENTER}{ENTER}{ENTER}");
+  ReportSetup setup = screen_by_status();
+  setup.machine = [](Host& h) { h.drives().map('E', "/dev"); };
+  run(setup, "{SNAP}{ENTER}{SNAP}{ENTER}{ENTER}{ENTER}{ENTER}");
   ASSERT_GE(snaps.size(), 2u);
   EXPECT_TRUE(has(row(snaps[0], 25), "DISKETTE C: IS FULL, SCROLLING ABORTED")) << row(snaps[0], 25);
   EXPECT_TRUE(has(row(snaps[1], 25), "PRESS ANY KEY TO PROCEED"));
@@ -106,10 +106,10 @@ TEST_F(PrintSession, FullDiskEndsScrollingAndTheReportGoesOn) {
 }
 
 TEST_F(PrintSession, F1InTheViewerEndsTheCopyAndTheNextCopyStarts) {
-  ReportSpec spec = screen_by_status();
-  spec.copies = 2;
+  ReportSetup setup = screen_by_status();
+  setup.copies = 2;
   // Copy 1 ends at its first page; copy 2 runs to its end.
-  run(spec, "{F1}{SNAP}{ENTER}{ENTER}{SNAP}{F2}");
+  run(setup, "{F1}{SNAP}{ENTER}{ENTER}{SNAP}{F2}");
   ASSERT_EQ(snaps.size(), 2u);
   EXPECT_TRUE(has(row(snaps[0], 25), kMainMenu));
   EXPECT_TRUE(has(snaps[0].as_text(), "500104"));  // copy 2 from its first page
