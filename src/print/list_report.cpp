@@ -312,7 +312,9 @@ bool Print::totals_lines(int k, bool at_end) {
   } else {
     for (int j = 1; j <= k; ++j) {
       const bool is_grand = j == grand;
-      if (!(type_ == 3 && j == 1) && !output_line(dashes)) return false;
+      // The lines of one level are made first, so that they stay together on a page.
+      std::vector<std::string> out;
+      if (!(type_ == 3 && j == 1)) out.push_back(dashes);
       std::string line(static_cast<std::size_t>(limit_), ' ');
       int pos = 1;
       if (is_grand) {
@@ -327,14 +329,14 @@ bool Print::totals_lines(int k, bool at_end) {
         place(line, 1, "TOTAL=>" + name + p);
         pos = static_cast<int>(name.size() + p.size()) + 9;
       }
-      const std::vector<int>* fields = &columns_;
-      std::vector<int> all;
+      // A summary list totals its columns; the others every selected totalled field.
+      std::vector<int> fields = columns_;
       if (type_ != 3) {
+        fields.clear();
         for (int f = 1; f <= st.field_count; ++f)
-          if (st.field_selected(f) == 1 && st.field_attr(3, f) > 0) all.push_back(f);
-        fields = &all;
+          if (st.field_selected(f) == 1 && st.field_attr(3, f) > 0) fields.push_back(f);
       }
-      for (int f : *fields) {
+      for (int f : fields) {
         if (class_[static_cast<std::size_t>(f)] == 0) continue;
         const double t = printed_total(f, j);
         const std::string text = double_text(t);
@@ -351,14 +353,21 @@ bool Print::totals_lines(int k, bool at_end) {
         const std::string item = heading_name(f, false) + (averaged_kind(st.field_attr(attr::kStmtKind, f)) ? "(AVE)" : "") + "=" + v;
         const int width = static_cast<int>(item.size()) + 2;
         if (pos - 1 + width > limit_ && pos > 9) {
-          if (!output_line(line)) return false;
+          out.push_back(line);
           line.assign(static_cast<std::size_t>(limit_), ' ');
           pos = 9;
         }
         place(line, pos, item);
         pos += width;
       }
-      if (!output_line(line)) return false;
+      out.push_back(line);
+      if (on_printer() && printed_lines_ + static_cast<int>(out.size()) > st.print_page_lines) {
+        if (!printed(channel_->form_feed())) return false;
+        ++page_;
+        if (!page_header()) return false;
+      }
+      for (const std::string& l : out)
+        if (!output_line(l)) return false;
     }
   }
   // After the levels.
