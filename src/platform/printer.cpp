@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -51,15 +50,10 @@ bool command_can_start(const std::string& command) {
 
 }  // namespace
 
-std::string plain_text_print(std::string_view bytes) {
-  // Most lines are plain ASCII without codes.
-  if (std::all_of(bytes.begin(), bytes.end(), [](char c) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        return u < 128 && u != 13 && u != 14 && u != 15 && u != 18 && u != 20 && !(u >= 29 && u <= 31);
-      }))
-    return std::string(bytes);
-  std::string out;
-  out.reserve(bytes.size());
+namespace {
+
+// Appends the plain-text form of bytes to out.
+void append_plain(std::string& out, std::string_view bytes) {
   for (unsigned char c : bytes) {
     switch (c) {
       case 13: case 14: case 15: case 18: case 20: case 29: case 30: case 31: continue;
@@ -68,6 +62,14 @@ std::string plain_text_print(std::string_view bytes) {
     if (c < 128) out += static_cast<char>(c);
     else out += utf8_encode(to_unicode(c));
   }
+}
+
+}  // namespace
+
+std::string plain_text_print(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  append_plain(out, bytes);
   return out;
 }
 
@@ -140,7 +142,7 @@ FileError Printers::open(std::string_view device) {
 FileError Printers::write(std::string_view bytes) {
   if (!out_) return FileError::not_open;
   if (paper_out_in_ > 0 && --paper_out_in_ == 0) return FileError::out_of_paper;
-  if (plain_) pending_ += plain_text_print(bytes);
+  if (plain_) append_plain(pending_, bytes);
   else pending_.append(bytes);
   // A page goes out whole: at its form feed, or when much is waiting.
   if (bytes.find('\f') != std::string_view::npos || pending_.size() >= kPageBytes) return flush();

@@ -87,6 +87,13 @@ PrintResult PrintChannel::send(const std::string& bytes, bool repeat_after_paper
 std::string PrintChannel::wrapped(std::string_view bytes, int& col) const {
   std::string out;
   out.reserve(bytes.size() + 4);
+  // The usual line: printable characters that end before the width.
+  if (col + static_cast<int>(bytes.size()) < width_ &&
+      std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 32; })) {
+    col += static_cast<int>(bytes.size());
+    out.assign(bytes);
+    return out;
+  }
   for (char c : bytes) {
     out += c;
     const unsigned char u = static_cast<unsigned char>(c);
