@@ -4,15 +4,7 @@
 
 namespace zel {
 
-int load_table(Host&) { return key_code::kF1; }
-int save_table(Host&) { return key_code::kF1; }
-int delete_table(Host&) { return key_code::kF1; }
-bool load_table_quietly(Host&, std::string_view) { return false; }
-
 int show_selections(Host&) { return key_code::kF1; }
-
-int form_name_prompt(Host&) { return key_code::kF1; }
-bool read_form_quietly(Host&) { return false; }
 
 int enter_update_values(Host&, bool) { return 0; }
 
