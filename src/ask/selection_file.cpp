@@ -125,7 +125,8 @@ bool decode_selection(std::string_view bytes, SelectionTable& t) {
     t.kind.push_back(value_at(rec(5), f));
     if (t.selected.back() < 0 || t.selected.back() > 2 || t.width.back() < 0 || t.width.back() > 999) return false;
   }
-  for (int i = 0; i < kPerRecord; ++i) {
+  // Keys never outnumber the fields; the values past max_fields are blanks.
+  for (int i = 0; i < fields; ++i) {
     for (int k = 0; k < 3; ++k) t.sort[k].push_back(value_at(rec(6 + k), i));
     if (std::abs(t.sort[0].back()) > m) return false;
   }

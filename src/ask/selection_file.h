@@ -39,7 +39,7 @@ struct SelectionTable {
   std::string query_values, query, scr_name, frm_name;
   std::string heading;  // record 2, trailing blanks dropped
   std::vector<int> selected, width, kind;  // fields 1 .. min(field_count, 85)
-  std::vector<int> sort[3];                // keys 1 .. 85: field, start, length
+  std::vector<int> sort[3];                // keys 1 .. min(field_count, 85): field, start, length
   int breaks[5][4] = {};
   std::vector<unsigned char> decimals;     // fields 1 .. min(field_count, 170)
   std::vector<std::string> headings;       // fields 1 .. min(field_count, 60)
