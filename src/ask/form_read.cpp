@@ -1,11 +1,11 @@
-// The form choice of ZELASK's output menu: the form name prompt, and
-// reading a form file into the form item table (form_col, form_label,
-// form_field_count) with the question when some items fit no field.
+// The form choice of ZELASK's output menu: the form name prompt, the name
+// list of the view's forms and the drive, then the form read and checked
+// (shared/form_check.h).
 
 #include "ask/form_read.h"
 
-#include "shared/convert.h"
-#include "shared/form_file.h"
+#include "shared/form_check.h"
+#include "platform/drives.h"
 #include "shared/help_viewer.h"
 #include "shared/host.h"
 #include "shared/line_editor.h"
@@ -16,54 +16,9 @@ namespace zel {
 namespace {
 
 constexpr const char* kFormTopic = "0.06";
-constexpr const char* kQuestionTopic = "1.07.4";
 constexpr int kNameWidth = 8;
 
-enum class Outcome { kAccepted, kAgain, kRefused };
-
 Colour prompt_colour(const CommonState& st) { return st.monochrome() ? Colour{15, 0} : Colour{15, 1}; }
-
-// Reads form_try; shows what is wrong unless `silent`.
-Outcome read_form(Host& host, const std::string& form_try, bool silent) {
-  CommonState& st = host.state();
-  Screen& scr = host.screen();
-  const FormReading r = read_form_file(host, form_try);
-  if (r.items == 0 || r.damaged_item > 0 || r.too_many) {
-    st.form_field_count = -1;
-    if (!silent) {
-      if (r.too_many)
-        show_message(host, "78-FORM " + form_try + " HAS MORE THAN" + int_print(form_table_size(st)) + "ITEMS");
-      else if (r.damaged_item > 0)
-        show_message(host, "77-FORM " + form_try + " IS DAMAGED AT ITEM" + int_print(r.damaged_item));
-      else
-        show_message(host, "31-FORM " + form_try + " IS NOT FOUND");
-    }
-    return Outcome::kAgain;
-  }
-  st.form_field_count = static_cast<std::int16_t>(r.items);
-  st.frm_name = form_try;
-  if (silent) return Outcome::kAccepted;
-  const std::vector<int> doubtful = doubtful_form_items(st);
-  for (int i : doubtful)
-    show_message(host, "32-FIELD (" + int_print(i) + ")-" + st.form_label(i) + " OF FORM CANNOT BE USED");
-  if (doubtful.empty()) return Outcome::kAccepted;
-  for (;;) {
-    clear_message_area(host);
-    scr.set_colour(prompt_colour(st).fg, prompt_colour(st).bg);
-    scr.print("DO YOU WANT TO USE THIS FORM ? (Y/N) =>");
-    const KeyAnswer a = get_key(host);
-    scr.set_colour(7, 0);
-    if (a.key_code == 8 && st.help_available > 0) {
-      show_help(host, kQuestionTopic);
-      continue;
-    }
-    if (a.ch == 'N') {
-      st.form_field_count = -1;
-      return Outcome::kRefused;
-    }
-    if (a.ch == 'Y') return Outcome::kAccepted;
-  }
-}
 
 void prompt_status(Host& host) {
   CommonState& st = host.state();
@@ -163,11 +118,11 @@ int form_name_prompt(Host& host, const DialogHooks& hooks) {
       if (!valid_file_name(form_try)) continue;
     }
     switch (read_form(host, form_try, false)) {
-      case Outcome::kAccepted:
+      case FormOutcome::kAccepted:
         return done(key_code::kEnter);
-      case Outcome::kRefused:
+      case FormOutcome::kRefused:
         return done(key_code::kF1);
-      case Outcome::kAgain:
+      case FormOutcome::kAgain:
         break;
     }
   }
@@ -179,7 +134,7 @@ bool read_form_quietly(Host& host) {
     host.state().form_field_count = -1;
     return false;
   }
-  return read_form(host, name, true) == Outcome::kAccepted;
+  return read_form(host, name, true) == FormOutcome::kAccepted;
 }
 
 }  // namespace zel

@@ -95,6 +95,16 @@ TEST_F(Registry, DamagedRegistries) {
   }
 }
 
+// FORM.ADM is written beside and renamed over: when that cannot be done the
+// registry stays as it was, whole.
+TEST_F(Registry, FailedUpdateKeepsTheRegistry) {
+  write('C', "FORM.ADM", three_entries() + end_marker());
+  std::filesystem::create_directory(file('C', "FORM.ADM$"));
+  run(0, 0, "KNEWONE{ENTER}X");
+  EXPECT_TRUE(exists('B', "NEWONE.SEL"));
+  EXPECT_EQ(read('C', "FORM.ADM"), three_entries() + end_marker());
+}
+
 TEST(RegistryReader, EntriesEndAtTheFirstRecordNotAboveTheBlank) {
   const FormRegistry r = parse_form_registry(std::string(80, 'A') + std::string(80, ' ') + std::string(80, 'B'));
   EXPECT_EQ(r.entries, 1);
