@@ -135,7 +135,8 @@ int with_status(const DialogHooks& hooks, int key) {
 
 bool quiet(const CommonState& st) { return st.return_code == 9; }
 
-// "57-B:NAME IS IN USE" or "58-B:NAME IS INCOMPATIBLE WITH DATA FILE".
+// The messages of a table by number: 57 in use (or not written), 58
+// incompatible, 75 too many fields, 76 record 1 too long.
 void table_message(Host& host, int number, const std::string& path) {
   const std::string name = without_extension(path);
   switch (number) {
