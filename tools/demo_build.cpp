@@ -1,8 +1,9 @@
 // Builds the binary files of the demo home with zel's own file code: the
-// administration file from its readable source, and the data, index and
+// administration file from its readable source, the data, index and
 // control files of each demo view from its records (one record per line,
 // fields separated by "|"; fields that a COMPUTE statement fills are
-// computed).
+// computed), and the saved selection tables with their FORM.ADM entries
+// from the settings in tables.txt.
 //
 //   zel_demobuild <demo home with zel.cfg> <sources> <home to write>
 
@@ -15,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "ask/query_compiler.h"
+#include "ask/selection_table.h"
+#include "ask/sort_keys.h"
 #include "entry/assigned_value.h"
 #include "shared/compute_compiler.h"
 #include "outside/config_reader.h"
@@ -71,10 +75,9 @@ void write_adm(const fs::path& source, const fs::path& out) {
   if (!file) throw std::runtime_error("cannot write " + out.string());
 }
 
-// Opens a view as ZELHUB does, adds every record and writes its files back.
-void build_view(Host& host, const std::string& view, const fs::path& records) {
+// Reads the screen of a view on drive B into the field tables.
+void read_view(Host& host, const std::string& view) {
   CommonState& st = host.state();
-  for (const char* ext : {".DAT", ".IND", ".CTL"}) delete_file(host.drives(), "B:" + view + ext);
   set_view_names(st, 'B', view);
   st.state_code = 0;
   count_screen_fields(host);
@@ -89,6 +92,13 @@ void build_view(Host& host, const std::string& view, const fs::path& records) {
     break;
   }
   derive_statement_kinds(st);
+}
+
+// Opens a view as ZELHUB does, adds every record and writes its files back.
+void build_view(Host& host, const std::string& view, const fs::path& records) {
+  CommonState& st = host.state();
+  for (const char* ext : {".DAT", ".IND", ".CTL"}) delete_file(host.drives(), "B:" + view + ext);
+  read_view(host, view);
   int statements = 0;
   for (int f = 1; f <= st.field_count; ++f) {
     if (st.field_attr(17, f) != 1 && st.field_attr(17, f) != 2 && st.field_attr(17, f) != 12) continue;
@@ -140,6 +150,113 @@ void build_view(Host& host, const std::string& view, const fs::path& records) {
   host.files().close_all();
 }
 
+// The selection of a freshly opened view, as ZELHUB leaves it.
+void fresh_selection(CommonState& st) {
+  for (int f = 1; f <= st.field_count; ++f) {
+    st.field_selected(f) = 0;
+    st.field_width(f) = st.field_attr(3, f);
+    const std::string& label = st.field_label(f);
+    st.field_heading(f) = label.empty() ? label : label.substr(0, label.size() - 1);
+  }
+  for (int i = 1; i <= st.sort_spec.upper(0); ++i)
+    for (int k = 1; k <= 3; ++k) st.sort_spec(i, k) = 0;
+  const int scratch = st.max_fields + 1;
+  st.field_attr(16, scratch) = 2;
+  st.field_stmt(scratch) = "_";
+  st.sort_key_len = 0;
+  st.break_count = 0;
+  st.fields_selected = 0;
+  st.query.clear();
+  st.query_values.clear();
+  st.frm_name = without_extension(st.scr_name) + ".FRM";
+}
+
+int field_number(const CommonState& st, const std::string& word, const std::string& table) {
+  const int f = std::stoi(word);
+  if (std::abs(f) < 1 || std::abs(f) > st.field_count || st.field_attr(3, std::abs(f)) <= 0)
+    throw std::runtime_error("table " + table + ": " + word + " is no field of the view");
+  return f;
+}
+
+// Writes the tables of tables.txt: each view is read, the settings are put
+// into the selection as ZELASK's dialogs would, and the table is kept as
+// Save table keeps it.
+void build_tables(Host& host, const fs::path& source) {
+  CommonState& st = host.state();
+  std::istringstream in(read_text(source));
+  std::string line, table;
+  auto fail = [&](const std::string& why) { throw std::runtime_error(source.string() + ": " + why); };
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string key, rest;
+    words >> key;
+    std::getline(words >> std::ws, rest);
+    std::vector<std::string> list;
+    for (std::istringstream w(rest); w >> line;) list.push_back(line);
+    if (key == "table") {
+      table = rest;
+    } else if (table.empty()) {
+      fail("\"" + key + "\" before a table");
+    } else if (key == "view") {
+      read_view(host, rest);
+      fresh_selection(st);
+    } else if (key == "access") {
+      st.access_name = rest;
+    } else if (key == "fields") {
+      for (const std::string& w : list) st.field_selected(field_number(st, w, table)) = 1;
+      st.fields_selected = 1;
+    } else if (key == "sort") {
+      int k = 0;
+      for (const std::string& w : list) {
+        const int f = field_number(st, w, table);
+        if (++k > key_rows(st)) fail("table " + table + ": too many sort keys");
+        st.sort_spec(k, 1) = static_cast<std::int16_t>(f);
+        st.sort_spec(k, 2) = 1;
+        st.sort_spec(k, 3) = st.field_attr(3, std::abs(f));
+      }
+      compute_sort_key_len(st);
+    } else if (key == "break") {
+      if (list.empty() || st.break_count >= st.break_spec.upper(0)) fail("table " + table + ": a break too many");
+      // The break named last is the innermost and comes first.
+      for (int r = st.break_count; r >= 1; --r)
+        for (int k = 1; k <= 4; ++k) st.break_spec(r + 1, k) = st.break_spec(r, k);
+      st.break_spec(1, 1) = static_cast<std::int16_t>(field_number(st, list[0], table));
+      st.break_spec(1, 4) = list.size() > 1 && list[1] == "page" ? 1 : 0;
+      const int breaks = ++st.break_count;
+      complete_break_rows(st);
+      if (st.break_count != breaks) fail("table " + table + ": a break needs a sort key on its field");
+    } else if (key == "type") {
+      st.field_attr(16, st.max_fields + 1) = static_cast<std::int16_t>(std::stoi(rest));
+    } else if (key == "sum" || key == "average") {
+      // The rules of the totals menu: sum and recompute swap, an average
+      // is set on any total kind.
+      for (const std::string& w : list) {
+        std::int16_t& kind = st.field_attr(17, field_number(st, w, table));
+        if (key == "average" && kind >= 1 && kind <= 4) kind = static_cast<std::int16_t>(kind + 4);
+        else if (key == "sum" && (kind == 2 || kind == 6)) kind = static_cast<std::int16_t>(kind - 1);
+        else if (key == "sum" && kind != 1 && kind != 5) fail("table " + table + ": field " + w + " cannot be summed");
+      }
+    } else if (key == "query") {
+      st.query = rest;
+      if (!compile_query(st).ok()) fail("table " + table + ": the query does not compile");
+    } else if (key == "heading") {
+      st.field_stmt(st.max_fields + 1) = rest;
+    } else if (key == "end") {
+      const std::string path = "B:" + table + ".SEL";
+      const RegistryLookup lookup = lookup_table(host, path, true);
+      if (lookup.state != 1 && lookup.state != 2) fail("table " + table + " belongs to another view");
+      if (write_selection_file(host, path) != 0) fail("table " + table + " cannot be written");
+      if (!update_registry(host, lookup, path)) fail("FORM.ADM cannot be written");
+      table.clear();
+    } else {
+      fail("unknown setting \"" + key + "\"");
+    }
+  }
+  if (!table.empty()) fail("table " + table + " has no end");
+}
+
 }  // namespace
 }  // namespace zel
 
@@ -162,6 +279,7 @@ int main(int argc, char** argv) {
     zel::write_adm(sources / "screen-adm.txt", out / "C" / "SCREEN.ADM");
     zel::build_view(host, "CUST", sources / "customers.txt");
     zel::build_view(host, "ORDERS", sources / "orders.txt");
+    zel::build_tables(host, sources / "tables.txt");
     zel::delete_file(host.drives(), host.state().adm_path + "LOGFILE.LOG");
   } catch (const std::exception& e) {
     std::cerr << "zel_demobuild: " << e.what() << "\n";

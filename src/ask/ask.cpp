@@ -7,6 +7,7 @@
 #include "ask/ask_program.h"
 #include "ask/query_compiler.h"
 #include "shared/query_key_range.h"
+#include "ask/selection_table.h"
 #include "ask/sub_dialogs.h"
 #include "shared/line_editor.h"
 #include "shared/program_start.h"
@@ -108,18 +109,22 @@ Ask::Next Ask::after_dialog(int key, Go back) {
   return {back};
 }
 
+DialogHooks Ask::hooks() {
+  return {[this] { redraw_view(); }, [this] { status_line(); }};
+}
+
 Ask::Next Ask::shared_option(int position, Go back) {
   switch (position) {
     case 6: {
-      const int key = load_table(*host_);
+      const int key = load_table(*host_, hooks());
       highlight_selected();
       status_line();
       return after_dialog(key, back);
     }
     case 7:
-      return after_dialog(save_table(*host_), back);
+      return after_dialog(save_table(*host_, hooks()), back);
     case 8:
-      return after_dialog(delete_table(*host_), back);
+      return after_dialog(delete_table(*host_, hooks()), back);
     case 9:
       printer_prompt();
       return {back};

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "ask/dialog_hooks.h"
 #include "shared/host.h"
 #include "shared/menu.h"
 
@@ -64,6 +65,9 @@ class Ask : public Program {
   // Positions 6 to 10 of both options menus: the selection tables, the
   // printer number and the file browser; `back` is the menu to return to.
   Next shared_option(int position, Go back);
+  // What the table and form dialogs ask of ZELASK: the view redrawn, the
+  // status line.
+  DialogHooks hooks();
 
   // menu_answer.cpp: showing a menu and the keys every menu shares.
   Answer menu(std::initializer_list<int> items, int header, std::string_view topic,

@@ -3,6 +3,8 @@
 // the report type menu.
 
 #include "ask/ask_program.h"
+#include "ask/form_read.h"
+#include "ask/selection_table.h"
 #include "ask/sub_dialogs.h"
 #include "shared/line_editor.h"
 #include "shared/view_display.h"
@@ -107,7 +109,7 @@ Ask::Next Ask::output_menu() {
         start("ZELPACK");
       } else {
         st.run_mode = -1;
-        const int key = form_name_prompt(*host_);
+        const int key = form_name_prompt(*host_, hooks());
         if (key == key_code::kF1) return {Go::kOutputMenu};
         if (key == key_code::kF2 || key == key_code::kF3) return {Go::kLeave, key};
         close_field_selection();

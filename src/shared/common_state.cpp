@@ -53,7 +53,7 @@ void CommonState::dimension_arrays() {
   acc_note.dim({kAccessList});
   field_note.dim({fields});
   field_heading.dim({fields});
-  form_col.dim({4, fields});
+  form_col.dim({10, fields});  // form item i: row, column, width, -, field, style, section, 3 more
   form_label.dim({fields});
   sort_spec.dim({10, 3});
   break_spec.dim({std::max<int>(max_breaks, 1), 4});
