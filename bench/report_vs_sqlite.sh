@@ -24,7 +24,7 @@ trap 'rm -rf "$work"' EXIT
 
 # The rows: the demo's customers, $rows orders of the demo's shape.
 mkdir -p "$work/src"
-cp "$here/data/demo-src/customers.txt" "$here/data/demo-src/screen-adm.txt" "$work/src/"
+cp "$here/data/demo-src/"*.txt "$work/src/"
 python3 - "$rows" >"$work/src/orders.txt" <<'PY'
 import random, sys
 rng = random.Random(11)
