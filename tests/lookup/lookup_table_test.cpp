@@ -126,7 +126,7 @@ TEST(LookupTable, AKeyLengthInSCREENADMOtherThanTheControlFilesGetsMessage28) {
   EXPECT_TRUE(shows(h.snaps.at(1), k30));
 }
 
-TEST(LookupTable, HelpAtTheQuestionShowsItsPageAndTheReportsBeginAgain) {
+TEST(LookupTable, F4WithoutHelpAsksAgainAndALaterLookupStillLoads) {
   LookupHome h;
   ASSERT_TRUE(h.read(2, "LOOKUP CUSTOMER NO. IN-FILE CUST"));
   ASSERT_TRUE(h.read(1, "LOOKUP ORDER NO. IN-FILE ORDERS"));
