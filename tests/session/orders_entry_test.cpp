@@ -162,6 +162,19 @@ TEST_F(OrdersEntry, TheFilesAfterLeavingHoldWhatTheAdditionUpdateAndDeletionMust
   EXPECT_EQ(home_file("B/ORDERS.CTL"), " 6  40  2  40  41  40 " + kCrLf + groups + kCrLf);
 }
 
+TEST_F(OrdersEntry, ACustomerNumberMustBeACustomersAndBringsItsName) {
+  // 99999 is no customer: refused, the field is entered again; 10106 is
+  // PAUL MORGAN, whose name fills the NAME field.
+  const std::string keys = open_orders("demo") + "A600002" + "99999{SNAP}" + "10106{SNAP}" + "{F1}E 58";
+  ASSERT_EQ(run(keys), 0) << read("stderr");
+  const std::vector<std::string> s = screens();
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_TRUE(shows(s[0], "CUSTOMER NO.: 99999       NAME: ________________________")) << s[0];
+  EXPECT_TRUE(shows(s[0], "ORDER DATE:   __________")) << "the walk stays at the customer number\n" << s[0];
+  EXPECT_TRUE(shows(s[1], "CUSTOMER NO.: 10106       NAME: PAUL MORGAN_____________")) << s[1];
+  for (const char* name : {"B/ORDERS.DAT", "B/ORDERS.IND", "B/ORDERS.CTL"}) EXPECT_EQ(home_file(name), demo(name)) << name;
+}
+
 TEST_F(OrdersEntry, TheBrowseOnlyAccessNameIsRefusedEveryChange) {
   // Add and insert are refused; update, delete and repeat are ignored on
   // a found record; copy is refused and leaves the form empty.
