@@ -50,7 +50,7 @@ bool copy_from_lookup(Host& host, int f, int id, int& reached) {
   std::string name = st.lookup_name(k, 2);
   name.erase(name.find_last_not_of(' ') + 1);
   const bool read = files.open_random(kLookupDataSlot, name_in_data_dir(st, name + ".DAT"), reclen, false) == FileError::none &&
-                    id <= files.length(kLookupDataSlot) && files.get(kLookupDataSlot, id) == FileError::none;
+                    static_cast<long>(id) * reclen <= files.length(kLookupDataSlot) && files.get(kLookupDataSlot, id) == FileError::none;
   const std::string record = read ? files.buffer(kLookupDataSlot) : std::string();
   files.close(kLookupDataSlot);
   if (!read) return false;

@@ -99,7 +99,7 @@ Resolved search_adm(Host& host, const std::string& key_name, const std::string& 
   FileSlots& files = host.files();
   Resolved out;
   if (files.open_random(kAdmSlot, st.adm_path + "SCREEN.ADM", kAdmReclen, false) != FileError::none) return out;
-  const long records = files.length(kAdmSlot);
+  const long records = files.length(kAdmSlot) / kAdmReclen;
   for (long n = 1; n <= records; ++n) {
     if (files.get(kAdmSlot, n) != FileError::none) break;
     const std::string raw = files.buffer(kAdmSlot);
