@@ -276,6 +276,7 @@ int TableBuilder::ask_to_continue() {
     if (a.key_code == key_code::kF3) host_.start(st_.pgm_path + "ZELTOP");
     if (a.key_code == 8 && st_.help_available > 0) {
       show_help(host_, "1.04.7");
+      draw_frame(host_);
       return 3;
     }
     if (a.ch == 'Y' || a.ch == 'y') return 0;

@@ -2,6 +2,8 @@
 // band sets, the copy positions, and messages 27 to 30 with the question.
 
 #include "lookup_fixture.h"
+#include "outside/menu_items.h"
+#include "shared/help_viewer.h"
 
 namespace zel {
 namespace {
@@ -136,6 +138,21 @@ TEST(LookupTable, F4WithoutHelpAsksAgainAndALaterLookupStillLoads) {
   EXPECT_TRUE(shows(h.snaps.at(0), "29-LOOKUP TABLE IS FULL B:ORDERS- IGNORED"));
   EXPECT_EQ(h.st().stmt_desc(3, 2, 2), lookup_state::kLoaded);
   EXPECT_EQ(h.st().stmt_desc(3, 2, 1), lookup_state::kNone);
+}
+
+TEST(LookupTable, HelpAtTheQuestionShowsItsPageThenTheReportsBeginAgain) {
+  LookupHome h;
+  fs::copy_file(fs::path(ZEL_DEMO_DIR) / "C" / "ZELHELP.HLP", h.t.home().path() / "C" / "ZELHELP.HLP");
+  read_menu_items(file_text(fs::path(ZEL_DEMO_DIR) / "menu-items.txt"), "menu-items.txt", h.st());
+  ASSERT_GT(load_help_topics(h.host()), 0);
+  ASSERT_TRUE(h.read(2, "LOOKUP CUSTOMER NO. IN-FILE CUST"));
+  fs::remove(h.b() / "CUST.SCR");
+  EXPECT_EQ(h.build("{SNAP} {F4}{SNAP}R{SNAP}N"), 1);
+  ASSERT_EQ(h.snaps.size(), 3u);
+  EXPECT_TRUE(shows(h.snaps[1], "A LOOKUP THAT CANNOT WORK")) << h.snaps[1];
+  EXPECT_FALSE(shows(h.snaps[2], "A LOOKUP THAT CANNOT WORK")) << "the frame is drawn afresh\n" << h.snaps[2];
+  EXPECT_TRUE(shows(h.snaps[2], k30)) << h.snaps[2];
+  EXPECT_TRUE(shows(h.snaps[2], kQuestion));
 }
 
 TEST(LookupTable, TheDemoConfigurationHoldsAFileAtTheRecordLimitWithALongKey) {
