@@ -241,7 +241,9 @@ FormEnd EntrySession::enter_record() {
         in.column = col;
         in.key_code = key_code;
         in.adding = adding_rec;
-        in.lookup = [this](Host& h, int g, std::string_view key) { return check_lookup_at_entry(h, g, key, reached); };
+        in.lookup = [this, adding_rec](Host& h, int g, std::string_view key) {
+          return check_lookup_at_entry(h, g, key, EntryWalk{reached, adding_rec});
+        };
         const CheckResult r = check_field(host, f, text, in);
         if (r.redo != 0) {
           rejected = r.buffer;

@@ -35,7 +35,7 @@ int find_lookup_entry(const CommonState& st, int f, std::string_view key) {
   return lo < count && beginning(lo) == wanted ? lo : -1;
 }
 
-bool copy_from_lookup(Host& host, int f, int id, int& reached) {
+bool copy_from_lookup(Host& host, int f, int id, EntryWalk walk) {
   CommonState& st = host.state();
   int k = 0;
   for (int j = 1; j <= st.lookup_count && k == 0; ++j)
@@ -57,6 +57,17 @@ bool copy_from_lookup(Host& host, int f, int id, int& reached) {
 
   Screen& scr = host.screen();
   const int copies = std::min<int>(st.lookup_file(k, 4), st.lookup_map.upper(0));
+  int last = walk.reached;
+  for (int j = 1; j <= copies; ++j) last = std::max<int>(last, st.lookup_map(j, k, 1));
+  last = std::min<int>(last, st.field_count);
+  // A field not reached yet that carries its value from the record before
+  // shows that value when the walk comes to it, also once it counts as reached.
+  for (int g = walk.reached + 1; walk.adding && g <= last; ++g) {
+    if (g == f || st.field_attr(attr::kCarry, g) <= 0 || st.field_note(g).empty()) continue;
+    std::string carried = st.field_note(g);
+    carried.resize(static_cast<std::size_t>(std::max<int>(st.field_attr(attr::kLength, g), 0)), ' ');
+    st.field_value(g) = carried;
+  }
   for (int j = 1; j <= copies; ++j) {
     const int g = st.lookup_map(j, k, 1), len = st.lookup_map(j, k, 2), pos = st.lookup_map(j, k, 3);
     if (g < 1 || g > st.field_count || len <= 0 || pos < 1 || pos + len - 1 > static_cast<int>(record.size())) continue;
@@ -65,7 +76,7 @@ bool copy_from_lookup(Host& host, int f, int id, int& reached) {
     value.replace(0, std::min(width, static_cast<std::size_t>(len)), record, static_cast<std::size_t>(pos - 1),
                   std::min(width, static_cast<std::size_t>(len)));
     st.field_value(g) = value;
-    reached = std::max(reached, g);
+    walk.reached = std::max(walk.reached, g);
     if (!field_shown(st, g) || width == 0) continue;
     // Shown as an input area shows a value: its trailing blanks as "_".
     std::string shown = value;
@@ -79,7 +90,7 @@ bool copy_from_lookup(Host& host, int f, int id, int& reached) {
   return true;
 }
 
-bool check_lookup_at_entry(Host& host, int f, std::string_view typed, int& reached) {
+bool check_lookup_at_entry(Host& host, int f, std::string_view typed, EntryWalk walk) {
   CommonState& st = host.state();
   const std::size_t kl = std::min<std::size_t>(typed.size(), static_cast<std::size_t>(std::max(st.stmt_desc(2, 1, f) - 2, 0)));
   if (typed.substr(0, kl).find_first_not_of(' ') == std::string_view::npos) return true;
@@ -87,7 +98,7 @@ bool check_lookup_at_entry(Host& host, int f, std::string_view typed, int& reach
   if (i < 0) return false;
   const std::int16_t id = lookup_entry_id(lookup_entry(st, f, i));
   st.lookup_id = id;
-  copy_from_lookup(host, f, id, reached);
+  copy_from_lookup(host, f, id, walk);
   return true;
 }
 

@@ -14,7 +14,7 @@ class LookupAtEntry : public ::testing::Test {
     ASSERT_TRUE(h.read(2, "LOOKUP CUSTOMER NO. IN-FILE CUST COPY NAME, CITY"));
     ASSERT_EQ(h.build(), 0);
   }
-  bool check(const std::string& typed) { return check_lookup_at_entry(h.host(), 2, typed, reached); }
+  bool check(const std::string& typed) { return check_lookup_at_entry(h.host(), 2, typed, EntryWalk{reached, true}); }
   std::string value(int f) { return h.st().field_value(f); }
   static std::string pad(std::string s, std::size_t n) {
     s.resize(n, ' ');
@@ -58,6 +58,22 @@ TEST_F(LookupAtEntry, TheFoundRecordsFieldsAreCopiedAndShown) {
   EXPECT_EQ(h.t.screen().col(), 14);
 }
 
+TEST_F(LookupAtEntry, AFieldPassedOverByTheCopyKeepsItsCarriedValue) {
+  ASSERT_TRUE(h.read(2, "LOOKUP CUSTOMER NO. IN-FILE CUST COPY CITY"));
+  ASSERT_EQ(h.build(), 0);
+  h.st().field_attr(attr::kCarry, 3) = 1;
+  h.st().field_note(3) = "FROM THE ORDER BEFORE";
+  ASSERT_TRUE(check("10106"));
+  EXPECT_EQ(value(3), pad("FROM THE ORDER BEFORE", 24));
+  EXPECT_EQ(value(4), pad("MADISON", 16));
+  EXPECT_EQ(reached, 4);
+  // Updating a record keeps the record's own value.
+  h.st().field_value(3) = pad("STORED", 24);
+  reached = 2;
+  ASSERT_TRUE(check_lookup_at_entry(h.host(), 2, "10106", EntryWalk{reached, false}));
+  EXPECT_EQ(value(3), pad("STORED", 24));
+}
+
 TEST_F(LookupAtEntry, WithTheLookupFileGoneAFoundKeyIsAcceptedAndNothingCopied) {
   fs::remove(h.b() / "CUST.DAT");
   EXPECT_TRUE(check("10106"));
@@ -70,7 +86,9 @@ TEST_F(LookupAtEntry, TheFieldCheckRefusesAKeyNotFound) {
   CheckInput in;
   in.row = 4;
   in.column = 14;
-  in.lookup = [this](Host& host, int f, std::string_view key) { return check_lookup_at_entry(host, f, key, reached); };
+  in.lookup = [this](Host& host, int f, std::string_view key) {
+    return check_lookup_at_entry(host, f, key, EntryWalk{reached, true});
+  };
   CheckResult r = check_field(h.host(), 2, "99999", in);
   EXPECT_EQ(r.redo, 2);
   EXPECT_EQ(h.t.screen().at(4, 14).colour.fg, 31) << "the refused value blinks";
