@@ -47,7 +47,9 @@ bool copy_from_lookup(Host& host, int f, int id, EntryWalk walk) {
   // One record of the lookup file; a file that is missing or too short
   // leaves the form as it is.
   FileSlots& files = host.files();
-  std::string name = st.lookup_name(k, 2);
+  // The records lie in the data file of the lookup file's data view.
+  std::string name = st.lookup_name(k, lookup_data_column(st));
+  if (name.find_first_not_of(' ') == std::string::npos) name = st.lookup_name(k, 2);
   name.erase(name.find_last_not_of(' ') + 1);
   const bool read = files.open_random(kLookupDataSlot, name_in_data_dir(st, name + ".DAT"), reclen, false) == FileError::none &&
                     static_cast<long>(id) * reclen <= files.length(kLookupDataSlot) && files.get(kLookupDataSlot, id) == FileError::none;

@@ -10,6 +10,7 @@
 #include "shared/adm_record.h"
 #include "shared/convert.h"
 #include "shared/host.h"
+#include "shared/lookup_rows.h"
 #include "shared/screen_file.h"
 #include "shared/screen_frame.h"
 
@@ -89,6 +90,7 @@ struct Resolved {
   bool found = false;
   bool alternate = false;
   std::string file;  // drive, ":", screen name
+  std::string data;  // drive, ":", data view name
   int key_len = 0;
 };
 
@@ -113,6 +115,7 @@ Resolved search_adm(Host& host, const std::string& key_name, const std::string& 
     out.alternate = !adm_is_master(r);
     // The drive stays the one the statement names.
     out.file = file.substr(0, 2) + trimmed(r.screen_view.substr(2));
+    out.data = file.substr(0, 2) + trimmed(r.data_view.substr(2));
     out.key_len = adm_key_length(r);
     if (!out.alternate) break;
   }
@@ -186,12 +189,14 @@ bool read_lookup_definition(Host& host, int f, ComputeRun& run) {
   // the administration file.
   const std::string file10 = padded(file, kFileWidth);
   int sign = 1, width = 0;
-  std::string resolved;
+  std::string resolved, data;
+  const int data_col = lookup_data_column(st);
   for (int j = 1; j <= st.lookup_count && width == 0; ++j) {
     if (j == k || st.lookup_name(j, 1) != key_name || st.lookup_name(j, 2) != file10) continue;
     width = st.lookup_file(j, 2);
     sign = st.lookup_file(j, 1) < 0 ? -1 : 1;
     resolved = trimmed(st.lookup_name(j, 2));
+    data = trimmed(st.lookup_name(j, data_col));
   }
   if (width == 0) {
     const auto not_found = [&] {
@@ -206,6 +211,7 @@ bool read_lookup_definition(Host& host, int f, ComputeRun& run) {
     const LookupControl ctl = read_lookup_control(host, r.file + (r.alternate ? ".CTS" : ".CTL"));
     if (!ctl.read || ctl.next_id <= 1) return not_found();
     resolved = r.file;
+    data = r.data;
     width = r.key_len + 2;
     sign = r.alternate ? -1 : 1;
   }
@@ -216,6 +222,7 @@ bool read_lookup_definition(Host& host, int f, ComputeRun& run) {
   st.lookup_file(k, 4) = static_cast<std::int16_t>(copies);
   st.lookup_name(k, 1) = key_name;
   st.lookup_name(k, 2) = padded(resolved, kFileWidth);
+  st.lookup_name(k, data_col) = padded(data, kFileWidth);
   if (fresh) st.lookup_count = static_cast<std::int16_t>(k);
   return true;
 }

@@ -11,6 +11,8 @@
 //   lookup_file(k,4) number of copy names
 //   lookup_name(k,1) key field name; (k,2) the file resolved through
 //                    SCREEN.ADM, drive and name padded to 10; (k,2+j) copy j
+//   lookup_name(k, lookup_data_column) the data view whose records it
+//                    indexes (an alternate screen's master)
 //   lookup_map(j,k,1), (j,k,2) copy j: target field and its length
 // The table builder (lookup_table.h) fills the rest.
 

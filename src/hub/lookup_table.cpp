@@ -57,7 +57,10 @@ class TableBuilder {
 
  private:
   Load build(int k);
-  Load read_screen(int k, const std::string& file, OtherScreen& out);
+  // Reads a screen file of the lookup file: with `index_part` its index
+  // text and the key's place in it, with `record_part` its record length
+  // and the places of the copy fields.
+  Load read_screen(int k, const std::string& file, OtherScreen& out, bool index_part, bool record_part);
   bool read_entries(int k, const std::string& ctl, const std::string& ind, const LookupControl& c,
                     const OtherScreen& screen, std::vector<std::string>& entries);
   void place(int f, int width, const std::vector<std::string>& entries);
@@ -74,11 +77,11 @@ class TableBuilder {
   int next_column_ = 1;
 };
 
-Load TableBuilder::read_screen(int k, const std::string& file, OtherScreen& out) {
+Load TableBuilder::read_screen(int k, const std::string& file, OtherScreen& out, bool index_part, bool record_part) {
   FileSlots& files = host_.files();
   const int f = std::abs(st_.lookup_file(k, 1));
   const std::string& key_name = st_.lookup_name(k, 1);
-  const int copies = st_.lookup_file(k, 4);
+  const int copies = record_part ? st_.lookup_file(k, 4) : 0;
   std::vector<bool> found(static_cast<std::size_t>(copies) + 1, false);
   const auto unreadable = [&] {
     files.close(kTextSlot);
@@ -98,7 +101,7 @@ Load TableBuilder::read_screen(int k, const std::string& file, OtherScreen& out)
     // The first field with a length is indexed at position 1 when no
     // indexed field came before it.
     const bool indexed = field.attr[11] > 0 || !indexed_seen;
-    if (indexed) {
+    if (indexed && index_part) {
       indexed_seen = true;
       const int index_pos = out.index_len + 1;
       out.index_len += len;
@@ -122,9 +125,11 @@ Load TableBuilder::read_screen(int k, const std::string& file, OtherScreen& out)
     return unreadable();
   }
   if (out.record_len > INT16_MAX || out.index_len > INT16_MAX) return unreadable();
-  st_.lookup_info(k, 1) = static_cast<std::int16_t>(out.index_len);
-  st_.lookup_info(k, 2) = static_cast<std::int16_t>(out.record_len);
-  st_.lookup_file(k, 3) = static_cast<std::int16_t>(out.key_pos);
+  if (index_part) {
+    st_.lookup_info(k, 1) = static_cast<std::int16_t>(out.index_len);
+    st_.lookup_file(k, 3) = static_cast<std::int16_t>(out.key_pos);
+  }
+  if (record_part) st_.lookup_info(k, 2) = static_cast<std::int16_t>(out.record_len);
   return Load::loaded;
 }
 
@@ -226,8 +231,16 @@ Load TableBuilder::build(int k) {
   const bool alternate = st_.lookup_file(k, 1) < 0;
   const int width = st_.lookup_file(k, 2);
 
+  // An alternate screen gives the index; its records are its master's.
   OtherScreen screen;
-  if (read_screen(k, file, screen) != Load::loaded) return Load::failed;
+  const std::string data = trimmed_right(st_.lookup_name(k, lookup_data_column(st_)));
+  if (!alternate || data.empty() || data == file) {
+    if (read_screen(k, file, screen, true, true) != Load::loaded) return Load::failed;
+  } else {
+    if (read_screen(k, file, screen, true, false) != Load::loaded) return Load::failed;
+    OtherScreen master;
+    if (read_screen(k, data, master, false, true) != Load::loaded) return Load::failed;
+  }
 
   // The same key in the same file shares the bands of an earlier definition.
   for (int j = 1; j < k; ++j) {

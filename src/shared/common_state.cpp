@@ -60,12 +60,12 @@ void CommonState::dimension_arrays() {
   stmt_desc.dim({4, 2, fields});
   // The lookup table: lookup_last rows of up to lookup_space characters;
   // per definition (at most max_lookup_files) its copy names, at most half
-  // as many.
+  // as many, and after them the data file of the lookup file.
   const int lookups = std::max<int>(max_lookup_files, 1);
   const int copies = std::max(lookups / 2, 1);
   lookup_text.dim({std::max<int>(lookup_last, 1)});
   lookup_file.dim({lookups, 4});
-  lookup_name.dim({lookups, copies + 2});
+  lookup_name.dim({lookups, copies + 3});
   lookup_map.dim({copies, lookups, 3});
   lookup_info.dim({lookups, 2});
   // The compiled query: a set lists at most one operand per condition with

@@ -26,6 +26,8 @@ std::string_view lookup_entry(const CommonState& st, int f, int i) {
   return std::string_view(st.lookup_text(row)).substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(width));
 }
 
+int lookup_data_column(const CommonState& st) { return st.lookup_name.upper(1); }
+
 std::int16_t lookup_entry_id(std::string_view entry) { return bytes_int16(entry.substr(0, 2)); }
 
 }  // namespace zel

@@ -31,6 +31,11 @@ int lookup_entry_count(const CommonState& st, int f);
 // Entry i (0-based, below lookup_entry_count) of field f: id and key text.
 std::string_view lookup_entry(const CommonState& st, int f, int i);
 
+// The column of lookup_name(k, ...) after the copy names: the data view
+// whose records the lookup file indexes (for an alternate screen, its
+// master's), drive and name padded to 10.
+int lookup_data_column(const CommonState& st);
+
 // The record id of an entry.
 std::int16_t lookup_entry_id(std::string_view entry);
 

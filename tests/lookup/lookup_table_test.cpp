@@ -1,6 +1,7 @@
 // Building the lookup table: the keys of the lookup file in bands, shared
 // band sets, the copy positions, and messages 27 to 30 with the question.
 
+#include "entry/lookup_check.h"
 #include "lookup_fixture.h"
 #include "outside/menu_items.h"
 #include "shared/help_viewer.h"
@@ -53,15 +54,25 @@ TEST(LookupTable, TwoLookupsOfOneKeyShareTheirBandsAndAnotherFileFollows) {
   EXPECT_EQ(st.lookup_map(1, 3, 2), 16);
 }
 
+// The keys come from the alternate's .INS and .CTS; the fields copied lie
+// where its master's screen puts them, in its master's data file.
 TEST(LookupTable, AnAlternateScreenIsReadThroughItsOwnIndexAndControlFiles) {
   LookupHome h;
   h.adm({LookupHome::record("B:CUST", "B:CUSTALT", "DEMO", 5)});
   fs::copy_file(h.b() / "CUST.CTL", h.b() / "CUSTALT.CTS");
   fs::copy_file(h.b() / "CUST.IND", h.b() / "CUSTALT.INS");
-  ASSERT_TRUE(h.read(2, "LOOKUP CUSTOMER NO. IN-FILE CUST COPY NAME"));
+  h.st().field_label(5) = "PHONE: ";
+  ASSERT_TRUE(h.read(2, "LOOKUP CUSTOMER NO. IN-FILE CUST COPY NAME, PHONE"));
+  EXPECT_EQ(h.st().lookup_name(1, lookup_data_column(h.st())), "B:CUST    ");
   fs::remove(h.b() / "CUST.IND");
   ASSERT_EQ(h.build(), 0);
   EXPECT_EQ(h.entries(2), h.customers());
+  EXPECT_EQ(h.st().lookup_map(2, 1, 3), 72);  // PHONE in CUST, not the 30th byte CUSTALT's order gives
+  EXPECT_EQ(h.st().lookup_info(1, 2), 104);
+  int reached = 2;
+  ASSERT_TRUE(check_lookup_at_entry(h.host(), 2, "10106", EntryWalk{reached, true}));
+  EXPECT_EQ(h.st().field_value(3).substr(0, 11), "PAUL MORGAN");
+  EXPECT_EQ(h.st().field_value(5), "413-551-36");
 }
 
 // A definition that cannot be loaded: its own message, then message 30 and
