@@ -61,9 +61,10 @@ class TableBuilder {
   // text and the key's place in it, with `record_part` its record length
   // and the places of the copy fields.
   Load read_screen(int k, const std::string& file, OtherScreen& out, bool index_part, bool record_part);
+  // The entries lie back to back in `entries`, each `width` bytes.
   bool read_entries(int k, const std::string& ctl, const std::string& ind, const LookupControl& c,
-                    const OtherScreen& screen, std::vector<std::string>& entries);
-  void place(int f, int width, const std::vector<std::string>& entries);
+                    const OtherScreen& screen, std::string& entries);
+  void place(int f, int width, const std::string& entries);
   int ask_to_continue();
 
   Load fail(int f, const std::string& message) {
@@ -137,7 +138,7 @@ Load TableBuilder::read_screen(int k, const std::string& file, OtherScreen& out,
 // ids between 1 and last_id. False when the control file's group table or
 // the index does not hold together.
 bool TableBuilder::read_entries(int k, const std::string& ctl, const std::string& ind, const LookupControl& c,
-                                const OtherScreen& screen, std::vector<std::string>& entries) {
+                                const OtherScreen& screen, std::string& entries) {
   FileSlots& files = host_.files();
   const int key_len = st_.lookup_file(k, 2) - 2;
   const int slot_width = screen.index_len + 2;
@@ -172,7 +173,7 @@ bool TableBuilder::read_entries(int k, const std::string& ctl, const std::string
   if (files.open_random(kIndexSlot, name_in_data_dir(st_, ind), block_bytes, false) != FileError::none) return false;
   std::vector<bool> visited(first.size(), false);
   entries.clear();
-  entries.reserve(static_cast<std::size_t>(std::max(c.last_id, 0)));
+  entries.reserve(static_cast<std::size_t>(std::max(c.last_id, 0)) * static_cast<std::size_t>(key_len + 2));
   const auto key_at = static_cast<std::size_t>(2 + screen.key_pos - 1);
   for (int g = 1; g != 0 && sound; g = next[static_cast<std::size_t>(g)]) {
     if (visited[static_cast<std::size_t>(g)]) {
@@ -192,9 +193,8 @@ bool TableBuilder::read_entries(int k, const std::string& ctl, const std::string
                                                                      static_cast<std::size_t>(slot_width));
         const std::int16_t id = bytes_int16(slot.substr(0, 2));
         if (id < 1 || id > c.last_id) continue;
-        std::string entry(slot.substr(0, 2));
-        entry += slot.substr(key_at, static_cast<std::size_t>(key_len));
-        entries.push_back(std::move(entry));
+        entries += slot.substr(0, 2);
+        entries += slot.substr(key_at, static_cast<std::size_t>(key_len));
       }
     }
   }
@@ -204,9 +204,9 @@ bool TableBuilder::read_entries(int k, const std::string& ctl, const std::string
 
 // Appends the entries as bands from the next free column: row r of band b
 // holds entry b x lookup_last + r; the unfinished last band is blank below.
-void TableBuilder::place(int f, int width, const std::vector<std::string>& entries) {
+void TableBuilder::place(int f, int width, const std::string& entries) {
   const int rows = st_.lookup_last;
-  const int n = static_cast<int>(entries.size());
+  const int n = static_cast<int>(entries.size() / static_cast<std::size_t>(width));
   const int bands = (n + rows - 1) / rows;
   const std::string blank(static_cast<std::size_t>(width), ' ');
   for (int r = 1; r <= rows; ++r) {
@@ -214,7 +214,8 @@ void TableBuilder::place(int f, int width, const std::vector<std::string>& entri
     row.resize(static_cast<std::size_t>(next_column_ - 1), ' ');
     for (int b = 0; b < bands; ++b) {
       const int i = b * rows + r - 1;
-      row += i < n ? entries[static_cast<std::size_t>(i)] : blank;
+      if (i < n) row.append(entries, static_cast<std::size_t>(i) * static_cast<std::size_t>(width), static_cast<std::size_t>(width));
+      else row += blank;
     }
   }
   st_.stmt_desc(1, 1, f) = static_cast<std::int16_t>(next_column_);
@@ -261,7 +262,7 @@ Load TableBuilder::build(int k) {
       c.last_id != c.next_id - 1)
     return fail(f, "28-" + file + " IS EMPTY OR INCORRECT LOOKUP");
 
-  std::vector<std::string> entries;
+  std::string entries;
   if (!read_entries(k, ctl, ind, c, screen, entries)) {
     show_cannot_read(host_, ctl);
     st_.stmt_desc(3, 2, f) = lookup_state::kNone;
@@ -269,7 +270,8 @@ Load TableBuilder::build(int k) {
   }
   if (entries.empty()) return fail(f, "28-" + file + " IS EMPTY OR INCORRECT LOOKUP");
   // A table too small for every key would refuse the keys left out.
-  const long bands = (static_cast<long>(entries.size()) + st_.lookup_last - 1) / st_.lookup_last;
+  const long count = static_cast<long>(entries.size()) / width;
+  const long bands = (count + st_.lookup_last - 1) / st_.lookup_last;
   if (next_column_ - 1 + bands * width > st_.lookup_space || st_.lookup_last > st_.lookup_text.upper())
     return fail(f, "29-LOOKUP TABLE IS FULL " + file + "- IGNORED");
   place(f, width, entries);
