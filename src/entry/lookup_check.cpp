@@ -95,7 +95,7 @@ bool copy_from_lookup(Host& host, int f, int id, EntryWalk walk) {
 bool check_lookup_at_entry(Host& host, int f, std::string_view typed, EntryWalk walk) {
   CommonState& st = host.state();
   const std::size_t kl = std::min<std::size_t>(typed.size(), static_cast<std::size_t>(std::max(st.stmt_desc(2, 1, f) - 2, 0)));
-  if (typed.substr(0, kl).find_first_not_of(' ') == std::string_view::npos) return true;
+  if (kl > 0 && typed.substr(0, kl).find_first_not_of(' ') == std::string_view::npos) return true;
   const int i = find_lookup_entry(st, f, typed);
   if (i < 0) return false;
   const std::int16_t id = lookup_entry_id(lookup_entry(st, f, i));
