@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "entry/entry_session.h"
+#include "entry/lookup_check.h"
 #include "shared/field_colour.h"
 #include "shared/help_viewer.h"
 #include "shared/line_editor.h"
@@ -245,6 +246,9 @@ FormEnd EntrySession::enter_record() {
         in.column = col;
         in.key_code = key_code;
         in.adding = adding_rec;
+        in.lookup = [this, adding_rec](Host& h, int g, std::string_view key) {
+          return check_lookup_at_entry(h, g, key, EntryWalk{reached, adding_rec});
+        };
         const CheckResult r = check_field(host, f, text, in);
         if (r.redo != 0) {
           rejected = r.buffer;

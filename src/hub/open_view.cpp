@@ -3,6 +3,7 @@
 
 #include "hub/hub.h"
 #include "hub/alternate_binding.h"
+#include "hub/lookup_definition.h"
 #include "shared/compute_compiler.h"
 #include "shared/field_examination.h"
 #include "shared/layout_check.h"
@@ -51,6 +52,7 @@ Hub::Step Hub::check_and_open() {
   ComputeRun compute;
   FieldExamination exam;
   exam.compile_compute = [&compute](Host& h, int f) { return compile_compute(h, f, compute) == 0; };
+  exam.read_lookup = [&compute](Host& h, int f) { return read_lookup_definition(h, f, compute); };
   if (!check_layout(*host_, [&exam](Host& h, int f) { return examine_field(h, f, exam); }) || exam.error != 0)
     return must_be_corrected();
 

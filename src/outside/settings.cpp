@@ -65,8 +65,8 @@ const std::array kScalars = {
     ScalarSetting{"data_dir", &S::data_dir},
     ScalarSetting{"ctr_entry_top", &S::ctr_entry_top, 1, 200},
     ScalarSetting{"proc_line_limit", &S::proc_line_limit, 1, 5},
-    ScalarSetting{"lookup_last", &S::lookup_last, 1, 500},
-    ScalarSetting{"lookup_space", &S::lookup_space, 10, 32000},
+    ScalarSetting{"lookup_last", &S::lookup_last, 1, 32767},
+    ScalarSetting{"lookup_space", &S::lookup_space, 10, 32767},
     ScalarSetting{"input_style", &S::input_style, 0, 2},
 };
 

@@ -58,11 +58,16 @@ void CommonState::dimension_arrays() {
   sort_spec.dim({10, 3});
   break_spec.dim({std::max<int>(max_breaks, 1), 4});
   stmt_desc.dim({4, 2, fields});
-  lookup_text.dim({std::max<int>(lookup_space, 200)});
-  lookup_file.dim({fields, 4});
-  lookup_name.dim({fields, std::max<int>(max_lookup_files, 1) + 2});
-  lookup_map.dim({fields, 3, 10});
-  lookup_info.dim({fields, 2});
+  // The lookup table: lookup_last rows of up to lookup_space characters;
+  // per definition (at most max_lookup_files) its copy names, at most half
+  // as many, and after them the data file of the lookup file.
+  const int lookups = std::max<int>(max_lookup_files, 1);
+  const int copies = std::max(lookups / 2, 1);
+  lookup_text.dim({std::max<int>(lookup_last, 1)});
+  lookup_file.dim({lookups, 4});
+  lookup_name.dim({lookups, copies + 3});
+  lookup_map.dim({copies, lookups, 3});
+  lookup_info.dim({lookups, 2});
   // The compiled query: a set lists at most one operand per condition with
   // a connector between; a selection file holds 5 sets of 20 entries and
   // 10 conditions, so the tables are never smaller than that.

@@ -5,6 +5,7 @@
 // a record, derives each field's statement kind, and checks a typed value
 // against the field's edit mask and its list of allowed values.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -85,7 +86,7 @@ int strip_leading_blanks(const CommonState& st, int f, std::string& buffer, int 
 
 // The lookup check of a typed key: true when the key is found in the field's
 // lookup table. Data entry supplies its table search; the default passes.
-using LookupCheck = bool (*)(Host& host, int f, std::string_view key);
+using LookupCheck = std::function<bool(Host& host, int f, std::string_view key)>;
 bool lookup_check_passes(Host& host, int f, std::string_view key);
 
 struct CheckInput {

@@ -16,7 +16,7 @@
 namespace zel {
 namespace {
 
-constexpr std::size_t kOrderLen = 66;
+constexpr std::size_t kOrderLen = 90;  // the status is byte 66, the customer name follows
 
 class MultiRecordSession : public Session {
  protected:
@@ -27,7 +27,7 @@ class MultiRecordSession : public Session {
     s << in.rdbuf();
     const std::string dat = s.str();
     std::string out;
-    for (std::size_t at = kOrderLen - 1; at < dat.size(); at += kOrderLen) out += dat[at];
+    for (std::size_t at = 65; at < dat.size(); at += kOrderLen) out += dat[at];
     return out;
   }
   static long count(const std::string& s, char c) { return std::count(s.begin(), s.end(), c); }
@@ -39,7 +39,7 @@ TEST_F(MultiRecordSession, OpenOrdersAreShippedThenTheCancelledOnesDeleted) {
   ASSERT_EQ(count(statuses(), 'C'), 10);
   // Option 2 of the view's menu: the query, then the values (every field
   // bypassed but STATUS, which fills its area), the confirmation.
-  std::string keys = "demo{ENTER}1orders{ENTER}2Q#9=O{ENTER}U{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}S{SNAP}Y{SNAP} 58";
+  std::string keys = "demo{ENTER}1orders{ENTER}2Q#9=O{ENTER}U{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}S{ENTER}{SNAP}Y{SNAP} 58";
   ASSERT_EQ(run(keys), 0) << read("stderr");
   std::vector<std::string> s = screens();
   ASSERT_EQ(s.size(), 3u);

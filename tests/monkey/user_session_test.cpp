@@ -73,7 +73,7 @@ TEST_F(UserSession, CustomersAddedAreFoundOnTheNextVisitUpdatedAndDeleted) {
 
 TEST_F(UserSession, AnOrdersAmountIsComputedOnAddingAndAgainOnUpdating) {
   const std::string add = "demo{ENTER}1orders{ENTER}1A"
-                          "60000110106{SNAP}03/05/2026PAPER A4{ENTER}12{ENTER}47.37{ENTER}{SNAP}S{F1}" +
+                          "60000110106{SNAP}03/05/2026PAPER A4{ENTER}12{ENTER}47.37{ENTER}{SNAP}S{ENTER}{F1}" +
                           kLeave;
   ASSERT_EQ(run(add), 0) << read("stderr");
   std::vector<std::string> s = screens();
@@ -85,7 +85,7 @@ TEST_F(UserSession, AnOrdersAmountIsComputedOnAddingAndAgainOnUpdating) {
   // A later visit: the quantity changes and the amount follows; then the
   // order is deleted and the file holds the demo's 40 orders again.
   const std::string visit = "demo{ENTER}1orders{ENTER}1F600001{SNAP}"
-                            "U{ENTER}{ENTER}{ENTER}{ENTER}10{ENTER}{ENTER}{ENTER}{SNAP}"
+                            "U{ENTER}{ENTER}{ENTER}{ENTER}10{ENTER}{ENTER}{ENTER}{ENTER}{SNAP}"
                             "E 1F600001{SNAP}DYF600001{ENTER}{SNAP}" +
                             kLeave;
   ASSERT_EQ(run(visit), 0) << read("stderr");

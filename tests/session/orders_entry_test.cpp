@@ -15,19 +15,20 @@ namespace zel {
 namespace {
 
 const std::string kCrLf = "\r\n";
-constexpr std::size_t kOrderLen = 66;  // bytes of one ORDERS record
+constexpr std::size_t kOrderLen = 90;  // bytes of one ORDERS record
 constexpr std::size_t kBlockBytes = 512;
 constexpr std::size_t kEntryWidth = 8;  // a 2-byte id and the 6-character order number
 
 // The order typed in below, as the data file must hold it.
 const std::string kNewOrder = std::string("600001") + "10106" + "03/05/2026" + "PAPER A4            " + "12   " +
-                              "47.37    " + "568.44    " + "S";
+                              "47.37    " + "568.44    " + "S" + "PAUL MORGAN             ";
 
 // Opens ORDERS for data entry under `access`.
 std::string open_orders(const std::string& access) { return access + "{ENTER}1orders{ENTER}1"; }
 
 // Adds the new order: a date that does not exist and a status outside
-// O/S/C are refused and typed again; the amount is computed, not typed.
+// O/S/C are refused and typed again; the amount is computed, not typed;
+// the customer's name comes from CUST and is taken with Enter.
 const std::string kAddOrder = "A600001"
                               "10106"
                               "02/30/2026{SNAP}03/05/2026"
@@ -35,7 +36,7 @@ const std::string kAddOrder = "A600001"
                               "12{ENTER}"
                               "47.37{ENTER}"
                               "X{SNAP}s"
-                              "{F1}";
+                              "{ENTER}{F1}";
 
 // The counters and the group table of a control file.
 struct Control {
@@ -139,7 +140,7 @@ TEST_F(OrdersEntry, TheFilesAfterLeavingHoldWhatTheAdditionUpdateAndDeletionMust
   // Add the order; change only the status of 500101 (not indexed); delete
   // 500104, id 2, so that the highest id (the new order) moves into it.
   // The script ends at ZELHUB's record count, after ZELENTRY has left.
-  const std::string keys = open_orders("demo") + kAddOrder + "F500101U" + "{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}C" +
+  const std::string keys = open_orders("demo") + kAddOrder + "F500101U" + "{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}C{ENTER}" +
                            "F500104DY" + "E";
   EXPECT_EQ(run(keys), 3);
   const std::vector<std::string> s = screens();
@@ -151,7 +152,7 @@ TEST_F(OrdersEntry, TheFilesAfterLeavingHoldWhatTheAdditionUpdateAndDeletionMust
                                             "IN 2 600001" + kCrLf);
   const std::string dat = home_file("B/ORDERS.DAT"), demo_dat = demo("B/ORDERS.DAT");
   std::string changed = record(demo_dat, 1);
-  changed.back() = 'C';
+  changed[65] = 'C';  // the status, before the customer's name
   EXPECT_EQ(record(dat, 1), changed);
   EXPECT_EQ(record(dat, 2), kNewOrder);
   EXPECT_EQ(dat.substr(2 * kOrderLen, 38 * kOrderLen), demo_dat.substr(2 * kOrderLen, 38 * kOrderLen));
@@ -159,6 +160,19 @@ TEST_F(OrdersEntry, TheFilesAfterLeavingHoldWhatTheAdditionUpdateAndDeletionMust
   std::string groups = "    1   19    2500158   " "    2   21    0600001   ";
   groups.resize(120, ' ');
   EXPECT_EQ(home_file("B/ORDERS.CTL"), " 6  40  2  40  41  40 " + kCrLf + groups + kCrLf);
+}
+
+TEST_F(OrdersEntry, ACustomerNumberMustBeACustomersAndBringsItsName) {
+  // 99999 is no customer: refused, the field is entered again; 10106 is
+  // PAUL MORGAN, whose name fills the NAME field.
+  const std::string keys = open_orders("demo") + "A600002" + "99999{SNAP}" + "10106{SNAP}" + "{F1}E 58";
+  ASSERT_EQ(run(keys), 0) << read("stderr");
+  const std::vector<std::string> s = screens();
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_TRUE(shows(s[0], "CUSTOMER NO.: 99999       NAME: ________________________")) << s[0];
+  EXPECT_TRUE(shows(s[0], "ORDER DATE:   __________")) << "the walk stays at the customer number\n" << s[0];
+  EXPECT_TRUE(shows(s[1], "CUSTOMER NO.: 10106       NAME: PAUL MORGAN_____________")) << s[1];
+  for (const char* name : {"B/ORDERS.DAT", "B/ORDERS.IND", "B/ORDERS.CTL"}) EXPECT_EQ(home_file(name), demo(name)) << name;
 }
 
 TEST_F(OrdersEntry, TheBrowseOnlyAccessNameIsRefusedEveryChange) {
