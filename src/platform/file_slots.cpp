@@ -63,7 +63,27 @@ FileError write_all(int fd, const char* data, std::size_t size, off_t offset, bo
   return FileError::none;
 }
 
+// A path that exists but is not a regular file (a directory, a device, a
+// pipe) is refused before it is opened: reading it would fail or block.
+bool wrong_kind(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 }  // namespace
+
+int CountedFaults::before(FileOp) {
+  ++count_;
+  if (mode_ == Mode::fail_once && count_ == at_) {
+    struck_ = true;
+    return err_;
+  }
+  if (mode_ == Mode::kill_after && count_ > at_) {
+    struck_ = true;
+    return EIO;
+  }
+  return 0;
+}
 
 struct FileSlots::Slot {
   Kind kind = kNone;
@@ -111,6 +131,8 @@ FileError FileSlots::open_random(int slot, std::string_view name, int reclen, bo
   close(slot);
   std::filesystem::path path;
   if (FileError e = drives_.resolve(name, path); e != FileError::none) return e;
+  if (wrong_kind(path)) return FileError::device_error;
+  if (int err = injected(FileOp::open)) return from_errno(err);
   int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
   if (fd < 0) return from_errno(errno);
   s->kind = kRandom;
@@ -127,10 +149,17 @@ FileError FileSlots::open_text(int slot, std::string_view name, int kind) {
   close(slot);
   std::filesystem::path path;
   if (FileError e = drives_.resolve(name, path); e != FileError::none) return e;
+  if (wrong_kind(path)) return FileError::device_error;
+  if (int err = injected(FileOp::open)) return from_errno(err);
   if (kind == kInput) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::filesystem::exists(path) ? FileError::device_error : FileError::not_found;
+    std::error_code ec;
+    if (!in) return std::filesystem::exists(path, ec) ? FileError::device_error : FileError::not_found;
     s->text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+      s->text.clear();
+      return FileError::device_error;
+    }
     if (auto mark = s->text.find('\x1a'); mark != std::string::npos) s->text.resize(mark);
     s->pos = 0;
   } else {
@@ -188,6 +217,7 @@ FileError FileSlots::put(int slot, long record) {
   if (!s || s->kind != kRandom) return FileError::not_open;
   if (record < 1) return FileError::bad_record;
   s->buffer.resize(static_cast<std::size_t>(s->reclen), ' ');
+  if (int err = injected(FileOp::write)) return from_errno(err);
   return write_all(s->fd.get(), s->buffer.data(), s->buffer.size(),
                    static_cast<off_t>(record - 1) * s->reclen, true);
 }
@@ -250,6 +280,7 @@ FileError FileSlots::read_item(int slot, std::string& out) {
 FileError FileSlots::write(int slot, std::string_view text) {
   Slot* s = slot_at(slot);
   if (!s || (s->kind != kOutput && s->kind != kAppend)) return FileError::not_open;
+  if (int err = injected(FileOp::write)) return from_errno(err);
   return write_all(s->fd.get(), text.data(), text.size(), 0, false);
 }
 
@@ -257,6 +288,80 @@ FileError FileSlots::write_line(int slot, std::string_view text) {
   std::string line(text);
   line += "\r\n";
   return write(slot, line);
+}
+
+FileError FileSlots::read_file(std::string_view name, std::string& out) {
+  out.clear();
+  std::filesystem::path path;
+  if (FileError e = drives_.resolve(name, path); e != FileError::none) return e;
+  if (wrong_kind(path)) return FileError::device_error;
+  if (int err = injected(FileOp::open)) return from_errno(err);
+  std::ifstream in(path, std::ios::binary);
+  std::error_code ec;
+  if (!in) return std::filesystem::exists(path, ec) ? FileError::device_error : FileError::not_found;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return FileError::device_error;
+  return FileError::none;
+}
+
+FileError FileSlots::truncate(int slot, long bytes) {
+  Slot* s = slot_at(slot);
+  if (!s || (s->kind != kRandom && s->kind != kOutput && s->kind != kAppend) || bytes < 0) return FileError::not_open;
+  if (int err = injected(FileOp::truncate)) return from_errno(err);
+  while (::ftruncate(s->fd.get(), static_cast<off_t>(bytes)) != 0)
+    if (errno != EINTR) return from_errno(errno);
+  return FileError::none;
+}
+
+FileError FileSlots::sync(int slot) {
+  Slot* s = slot_at(slot);
+  if (!s || (s->kind != kRandom && s->kind != kOutput && s->kind != kAppend)) return FileError::not_open;
+  if (int err = injected(FileOp::sync)) return from_errno(err);
+  return ::fsync(s->fd.get()) == 0 ? FileError::none : from_errno(errno);
+}
+
+FileError FileSlots::sync_file(std::string_view name) {
+  std::filesystem::path p;
+  if (FileError e = drives_.resolve(name, p); e != FileError::none) return e;
+  if (wrong_kind(p)) return FileError::device_error;
+  if (int err = injected(FileOp::sync)) return from_errno(err);
+  Fd fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return from_errno(errno);
+  return ::fsync(fd.get()) == 0 ? FileError::none : from_errno(errno);
+}
+
+FileError FileSlots::sync_directory(std::string_view name) {
+  std::filesystem::path p;
+  if (FileError e = drives_.resolve(name, p); e != FileError::none) return e;
+  return sync_dir_of(p);
+}
+
+FileError FileSlots::sync_dir_of(const std::filesystem::path& file) const {
+  if (int err = injected(FileOp::sync)) return from_errno(err);
+  std::filesystem::path dir = file.parent_path();
+  if (dir.empty()) dir = ".";
+  Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() < 0) return from_errno(errno);
+  return ::fsync(fd.get()) == 0 ? FileError::none : from_errno(errno);
+}
+
+FileError FileSlots::replace(std::string_view from, std::string_view to, bool durable) {
+  std::filesystem::path src, dst;
+  if (FileError e = drives_.resolve(from, src); e != FileError::none) return e;
+  if (FileError e = drives_.resolve(to, dst); e != FileError::none) return e;
+  if (wrong_kind(src)) return FileError::device_error;
+  if (int err = injected(FileOp::rename)) return from_errno(err);
+  if (::rename(src.c_str(), dst.c_str()) != 0) return from_errno(errno);
+  return durable ? sync_dir_of(dst) : FileError::none;
+}
+
+FileError FileSlots::remove(std::string_view name, bool durable) {
+  std::filesystem::path p;
+  if (FileError e = drives_.resolve(name, p); e != FileError::none) return e;
+  if (wrong_kind(p)) return FileError::device_error;
+  if (int err = injected(FileOp::remove)) return from_errno(err);
+  if (::unlink(p.c_str()) != 0) return from_errno(errno);
+  return durable ? sync_dir_of(p) : FileError::none;
 }
 
 }  // namespace zel

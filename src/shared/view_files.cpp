@@ -26,14 +26,6 @@ std::int16_t column_number(std::string_view line, std::size_t at) {
   return static_cast<std::int16_t>(v);
 }
 
-// Places the decimal digits of v so that the last one is in the fifth
-// column of the field at `at`.
-void put_column(std::string& line, std::size_t at, int v) {
-  std::string digits = std::to_string(std::abs(v));
-  if (digits.size() > 5) digits = digits.substr(digits.size() - 5);
-  line.replace(at + 5 - digits.size(), digits.size(), digits);
-}
-
 // Counts the numbers (runs of characters other than blanks and commas) in
 // a header line.
 int count_numbers(std::string_view line) {
@@ -190,7 +182,7 @@ void ViewFiles::put_data_record() {
 }
 
 bool ViewFiles::read_data_record(long id) {
-  if (host_.files().get(view_slot::kData, id) != FileError::none) {
+  if (fetch(view_slot::kData, id) != FileError::none) {
     show_cannot_read(host_, host_.state().dat_name);
     return false;
   }
@@ -200,7 +192,7 @@ bool ViewFiles::read_data_record(long id) {
 
 bool ViewFiles::write_data_record(long id) {
   put_data_record();
-  if (host_.files().put(view_slot::kData, id) != FileError::none) {
+  if (store(view_slot::kData, id) != FileError::none) {
     show_cannot_store(host_, host_.state().dat_name);
     return false;
   }
@@ -248,6 +240,7 @@ bool ViewFiles::read_group_table() {
     }
   }
   files.close(view_slot::kControl);
+  committed_valid_ = false;
   if (verify() != TableFault::none) {
     show_cannot_read(host_, st.ctl_name);
     return false;
@@ -256,6 +249,7 @@ bool ViewFiles::read_group_table() {
 }
 
 bool ViewFiles::write_control_file() {
+  if (staging_ && !commit_change()) return false;
   CommonState& st = host_.state();
   FileSlots& files = host_.files();
   if (st.next_id == 1) {
@@ -272,27 +266,211 @@ bool ViewFiles::write_control_file() {
     return false;
   };
   if (verify() != TableFault::none) return fail();
-  if (files.open_output(view_slot::kControl, fresh) != FileError::none) return fail();
-  std::string header;
-  for (int v : {st.ctl_key_len, st.last_id, st.group_count, st.group_capacity, st.next_id, st.record_count})
-    header += int_print(v);
-  if (files.write_line(view_slot::kControl, header) != FileError::none) return fail();
-  if (st.next_id != 1) {
-    for (int first = 1; first <= st.group_count; first += 5) {
-      std::string line(kGroupLine, ' ');
-      for (int g = first; g < first + 5 && g <= st.group_count; ++g) {
-        const std::size_t p = static_cast<std::size_t>(24 * (g - first));
-        put_column(line, p, st.group_tab(1, g));
-        put_column(line, p + 5, st.group_tab(2, g));
-        put_column(line, p + 10, st.group_tab(3, g));
-        line.replace(p + 15, 9, padded(st.group_key(g), 9));
-      }
-      if (files.write_line(view_slot::kControl, line) != FileError::none) return fail();
+  // What the journal holds must be on the disk before the journal goes.
+  const bool durable = files.sync_level() != SyncLevel::off;
+  if (durable) {
+    for (const auto& [slot, name] : {std::pair{view_slot::kIndex, st.ind_name}, std::pair{view_slot::kData, st.dat_name}}) {
+      const std::string path = name_in_data_dir(st, name);
+      FileError e = FileError::none;
+      if (files.is_open(slot) && files.name(slot) == path)
+        e = files.sync(slot);
+      else if (file_exists(host_.drives(), path))
+        e = files.sync_file(path);
+      if (e != FileError::none) return fail();
     }
   }
+  const TableImage table = table_image(st);
+  if (files.open_output(view_slot::kControl, fresh) != FileError::none) return fail();
+  if (files.write(view_slot::kControl, control_text(table)) != FileError::none) return fail();
+  if (durable && files.sync(view_slot::kControl) != FileError::none) return fail();
   files.close(view_slot::kControl);
-  if (rename_file(host_.drives(), fresh, target) != FileError::none) return fail();
+  if (files.replace(fresh, target, durable) != FileError::none) return fail();
+  remove_journal();
+  committed_ = table;
+  committed_valid_ = true;
   return true;
+}
+
+void ViewFiles::remove_journal() {
+  const CommonState& st = host_.state();
+  const std::string jn = journal_name(st.ctl_name);
+  if (jn.empty()) return;
+  FileSlots& files = host_.files();
+  const std::string name = name_in_data_dir(st, jn);
+  if (files.is_open(view_slot::kJournal)) files.close(view_slot::kJournal);
+  // A journal left behind holds only changes the files hold already;
+  // replaying them again at the next start gives the same files.
+  if (file_exists(host_.drives(), name)) files.remove(name, files.sync_level() != SyncLevel::off);
+}
+
+bool ViewFiles::held(int slot) const {
+  return staging_ && (slot == view_slot::kIndex || slot == view_slot::kData);
+}
+
+FileError ViewFiles::fetch(int slot, long record) {
+  FileSlots& files = host_.files();
+  if (held(slot)) {
+    if (auto it = pending_at_.find({slot, record}); it != pending_at_.end()) {
+      files.buffer(slot) = pending_[it->second].bytes;
+      return FileError::none;
+    }
+  }
+  return files.get(slot, record);
+}
+
+FileError ViewFiles::store(int slot, long record) {
+  FileSlots& files = host_.files();
+  if (!held(slot)) return files.put(slot, record);
+  if (record < 1) return FileError::bad_record;
+  if (!files.is_open(slot)) return FileError::not_open;
+  std::string bytes = files.buffer(slot);
+  bytes.resize(static_cast<std::size_t>(files.reclen(slot)), ' ');
+  auto [it, fresh] = pending_at_.emplace(std::pair{slot, record}, pending_.size());
+  if (fresh)
+    pending_.push_back({slot, record, std::move(bytes)});
+  else
+    pending_[it->second].bytes = std::move(bytes);
+  return FileError::none;
+}
+
+void ViewFiles::begin_change() {
+  if (!committed_valid_) {
+    committed_ = table_image(host_.state());
+    committed_valid_ = true;
+  }
+  pending_.clear();
+  pending_at_.clear();
+  pending_log_.clear();
+  staging_ = true;
+}
+
+void ViewFiles::abandon_change() {
+  if (staging_) take_back(false);
+}
+
+void ViewFiles::take_back(bool tell) {
+  CommonState& st = host_.state();
+  staging_ = false;
+  pending_.clear();
+  pending_at_.clear();
+  pending_log_.clear();
+  if (committed_valid_) {
+    restore_table(st, committed_);
+    st.loaded_group = static_cast<std::int16_t>(st.next_id == 1 ? -1 : 0);
+    st.loaded_count = 0;
+    st.group_dirty = 0;
+  }
+  forget_image();
+  verify();
+  if (tell) show_cannot_store(host_, st.ctl_name);
+}
+
+bool ViewFiles::commit_change() {
+  if (!staging_) return true;
+  CommonState& st = host_.state();
+  if (!write_back_group()) {
+    take_back(true);
+    return false;
+  }
+  staging_ = false;
+  const TableImage now = table_image(st);
+  JournalChange change;
+  int k = 0;
+  for (std::int16_t v : {now.ctl_key_len, now.last_id, now.group_count, now.group_capacity, now.next_id, now.record_count})
+    change.counters[k++] = v;
+  for (std::size_t i = 0; i < now.groups.size(); ++i)
+    if (i >= committed_.groups.size() || !(committed_.groups[i] == now.groups[i]))
+      change.slots.emplace_back(static_cast<int>(i) + 1, now.groups[i]);
+  const bool same_counters = now.ctl_key_len == committed_.ctl_key_len && now.last_id == committed_.last_id &&
+                             now.group_count == committed_.group_count && now.next_id == committed_.next_id &&
+                             now.record_count == committed_.record_count &&
+                             now.group_capacity == committed_.group_capacity;
+  if (!pending_.empty() || !change.slots.empty() || !same_counters) {
+    change.pages = pending_;
+    if (!append_to_journal(change) || !write_pages()) {
+      take_back(true);
+      return false;
+    }
+  }
+  committed_ = now;
+  std::vector<std::string> lines = std::move(pending_log_);
+  pending_.clear();
+  pending_at_.clear();
+  pending_log_.clear();
+  for (const std::string& line : lines) {
+    if (host_.files().write_line(view_slot::kLog, line) != FileError::none) {
+      show_cannot_store(host_, st.log_name);
+      break;
+    }
+  }
+  return true;
+}
+
+bool ViewFiles::append_to_journal(const JournalChange& change) {
+  const CommonState& st = host_.state();
+  const std::string jn = journal_name(st.ctl_name);
+  journal_end_ = -1;
+  if (jn.empty()) return true;  // not a view's own control file: no journal
+  FileSlots& files = host_.files();
+  const std::string name = name_in_data_dir(st, jn);
+  if (!files.is_open(view_slot::kJournal) || files.name(view_slot::kJournal) != name) {
+    if (files.open_append(view_slot::kJournal, name) != FileError::none) return false;
+  }
+  const long before = files.length(view_slot::kJournal);
+  // A journal begins with the control file as the disk holds it: no change
+  // was acknowledged since it was written.
+  std::string bytes = before == 0 ? encode_base(control_text(committed_)) : std::string();
+  bytes += encode_change(change);
+  bool ok = files.write(view_slot::kJournal, bytes) == FileError::none;
+  if (ok && files.sync_level() == SyncLevel::full)
+    ok = files.sync(view_slot::kJournal) == FileError::none &&
+         (before > 0 || files.sync_directory(name) == FileError::none);
+  if (!ok) {
+    files.truncate(view_slot::kJournal, before);
+    return false;
+  }
+  journal_end_ = before;
+  return true;
+}
+
+bool ViewFiles::write_pages() {
+  FileSlots& files = host_.files();
+  struct Undo {
+    int slot;
+    long record;
+    std::string bytes;
+  };
+  const long index_len = files.length(view_slot::kIndex), data_len = files.length(view_slot::kData);
+  std::vector<Undo> undo;
+  bool ok = true;
+  for (const PageWrite& p : pending_) {
+    const long end = p.slot == view_slot::kIndex ? index_len : data_len;
+    Undo u{p.slot, p.record, {}};
+    if (p.record * files.reclen(p.slot) <= end) {
+      if (files.get(p.slot, p.record) != FileError::none) {
+        ok = false;
+        break;
+      }
+      u.bytes = files.buffer(p.slot);
+    }
+    files.buffer(p.slot) = p.bytes;
+    if (files.put(p.slot, p.record) != FileError::none) {
+      ok = false;
+      break;
+    }
+    undo.push_back(std::move(u));
+  }
+  if (ok) return true;
+  // The files go back to what they held; the journal loses the change.
+  for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+    if (it->bytes.empty()) continue;
+    files.buffer(it->slot) = it->bytes;
+    files.put(it->slot, it->record);
+  }
+  files.truncate(view_slot::kIndex, index_len);
+  files.truncate(view_slot::kData, data_len);
+  if (journal_end_ >= 0) files.truncate(view_slot::kJournal, journal_end_);
+  return false;
 }
 
 int ViewFiles::read_slot() const {
@@ -306,7 +484,11 @@ int ViewFiles::write_slot() const {
 long ViewFiles::blocks_in(int slot) const {
   const FileSlots& f = host_.files();
   if (!f.is_open(slot) || geometry_.block_bytes <= 0 || f.reclen(slot) != geometry_.block_bytes) return -1;
-  return f.length(slot) / geometry_.block_bytes;
+  long blocks = f.length(slot) / geometry_.block_bytes;
+  if (held(slot))
+    for (const PageWrite& p : pending_)
+      if (p.slot == slot) blocks = std::max(blocks, p.record);
+  return blocks;
 }
 
 void ViewFiles::place(std::string& block, int s, std::int16_t id, std::string_view text) const {
@@ -360,7 +542,7 @@ bool ViewFiles::read_group(int g) {
   long b = st.group_tab(1, g);
   int i = 1;
   for (int k = 0; k < geometry_.blocks_per_group && i <= count; ++k, ++b) {
-    if (files.get(slot, b) != FileError::none) return fail();
+    if (fetch(slot, b) != FileError::none) return fail();
     const std::string& buf = files.buffer(slot);
     for (int s = 1; s <= geometry_.slots_per_block && i <= count; ++s, ++i) {
       const std::size_t at = static_cast<std::size_t>(s - 1) * sw;
@@ -404,7 +586,7 @@ bool ViewFiles::write_entries(int block, int i1, int i2) {
     }
     if (s == geometry_.slots_per_block) {
       files.buffer(slot) = text;
-      if (files.put(slot, b) != FileError::none) return fail();
+      if (store(slot, b) != FileError::none) return fail();
       ++b;
       text = blanks;
       s = 0;
@@ -413,7 +595,7 @@ bool ViewFiles::write_entries(int block, int i1, int i2) {
   }
   if (s > 1) {
     files.buffer(slot) = text;
-    if (files.put(slot, b) != FileError::none) return fail();
+    if (store(slot, b) != FileError::none) return fail();
   }
   st.group_dirty = 0;
   // What the disk holds for the loaded group is no longer known.
@@ -458,7 +640,7 @@ bool ViewFiles::write_back_group() {
     std::string text = blanks;
     for (int i = i1; i <= i2; ++i) place(text, i - i1 + 1, st.entry_id(i), st.entry_text(i));
     files.buffer(view_slot::kIndex) = text;
-    if (files.put(view_slot::kIndex, first + (i1 - 1) / spb) != FileError::none) {
+    if (store(view_slot::kIndex, first + (i1 - 1) / spb) != FileError::none) {
       forget_image();
       show_cannot_store(host_, st.ind_name);
       return false;
@@ -481,7 +663,7 @@ bool ViewFiles::read_entry(int g, int i, std::int16_t& id, Text& text) {
   if (g < 1 || g > st.group_count || i < 1 || i > st.group_tab(2, g) || !geometry_.usable()) return false;
   const int slot = read_slot();
   const int spb = geometry_.slots_per_block;
-  if (host_.files().get(slot, st.group_tab(1, g) + (i - 1) / spb) != FileError::none) {
+  if (fetch(slot, st.group_tab(1, g) + (i - 1) / spb) != FileError::none) {
     show_cannot_read(host_, st.ind_name);
     return false;
   }
@@ -496,6 +678,10 @@ bool ViewFiles::log_line(std::string_view code, int id, std::string_view text) {
   std::string line(code);
   line += int_print(id);
   line += text;
+  if (staging_) {
+    pending_log_.push_back(std::move(line));
+    return true;
+  }
   if (host_.files().write_line(view_slot::kLog, line) != FileError::none) {
     show_cannot_store(host_, host_.state().log_name);
     return false;
