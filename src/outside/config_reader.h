@@ -7,7 +7,8 @@
 // not entries: "drive(B) = /some/dir" maps a drive letter to a directory
 // (default: home/<letter>), and "printer(LPT1:) = print/lpt1.prn" or
 // "printer(LPT2:) = | lp -d office" routes a printer device to a file of
-// the home or to a command.
+// the home or to a command. "sync = full | normal | off" says how often
+// the files of a view are forced to the disk (default normal).
 
 #include <filesystem>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "outside/config_text.h"
+#include "platform/file_slots.h"
 #include "platform/printer.h"
 #include "shared/common_state.h"
 
@@ -34,6 +36,7 @@ struct PrinterSetting {
 struct Configuration {
   std::vector<DriveSetting> drives;
   std::vector<PrinterSetting> printers;
+  SyncLevel sync = SyncLevel::normal;
 };
 
 // Reads the text of zel.cfg: sets every configured scalar (each one must be
