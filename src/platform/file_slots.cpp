@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -93,6 +94,7 @@ struct FileSlots::Slot {
   std::string buffer;
   std::string text;  // the whole of a sequential input file
   std::size_t pos = 0;
+  long size = -1;    // the file's length as this slot made it; -1 unknown
 };
 
 FileSlots::FileSlots(const Drives& drives) : drives_(drives) {
@@ -218,17 +220,22 @@ FileError FileSlots::put(int slot, long record) {
   if (record < 1) return FileError::bad_record;
   s->buffer.resize(static_cast<std::size_t>(s->reclen), ' ');
   if (int err = injected(FileOp::write)) return from_errno(err);
-  return write_all(s->fd.get(), s->buffer.data(), s->buffer.size(),
-                   static_cast<off_t>(record - 1) * s->reclen, true);
+  const long end = record * s->reclen;
+  const FileError e = write_all(s->fd.get(), s->buffer.data(), s->buffer.size(),
+                                static_cast<off_t>(record - 1) * s->reclen, true);
+  s->size = e != FileError::none ? -1 : s->size >= 0 ? std::max(s->size, end) : -1;
+  return e;
 }
 
 long FileSlots::length(int slot) const {
   Slot* s = slot_at(slot);
   if (!s || s->kind == kNone) return 0;
   if (s->kind == kInput) return static_cast<long>(s->text.size());
+  if (s->size >= 0) return s->size;
   struct stat st {};
   if (::fstat(s->fd.get(), &st) != 0) return 0;
-  return static_cast<long>(st.st_size);
+  s->size = static_cast<long>(st.st_size);
+  return s->size;
 }
 
 bool FileSlots::eof(int slot) const {
@@ -281,7 +288,9 @@ FileError FileSlots::write(int slot, std::string_view text) {
   Slot* s = slot_at(slot);
   if (!s || (s->kind != kOutput && s->kind != kAppend)) return FileError::not_open;
   if (int err = injected(FileOp::write)) return from_errno(err);
-  return write_all(s->fd.get(), text.data(), text.size(), 0, false);
+  const FileError e = write_all(s->fd.get(), text.data(), text.size(), 0, false);
+  s->size = e == FileError::none && s->size >= 0 ? s->size + static_cast<long>(text.size()) : -1;
+  return e;
 }
 
 FileError FileSlots::write_line(int slot, std::string_view text) {
@@ -308,8 +317,10 @@ FileError FileSlots::truncate(int slot, long bytes) {
   Slot* s = slot_at(slot);
   if (!s || (s->kind != kRandom && s->kind != kOutput && s->kind != kAppend) || bytes < 0) return FileError::not_open;
   if (int err = injected(FileOp::truncate)) return from_errno(err);
+  s->size = -1;
   while (::ftruncate(s->fd.get(), static_cast<off_t>(bytes)) != 0)
     if (errno != EINTR) return from_errno(errno);
+  s->size = bytes;
   return FileError::none;
 }
 

@@ -53,7 +53,8 @@ class FileSlots {
   FileError get(int slot, long record);
   // Writes the buffer as record n (1-based).
   FileError put(int slot, long record);
-  // Length of the file in bytes.
+  // Length of the file in bytes (as this slot wrote it: the file is not
+  // asked again after the first time).
   long length(int slot) const;
 
   // Sequential input.

@@ -146,6 +146,7 @@ ViewFiles::ViewFiles(Host& host) : host_(host) {
 FileError ViewFiles::open_log() { return host_.files().open_output(view_slot::kLog, host_.state().log_name); }
 
 FileError ViewFiles::open_index() {
+  on_disk_.clear();
   const CommonState& st = host_.state();
   return host_.files().open_random(view_slot::kIndex, name_in_data_dir(st, st.ind_name), 2 * st.block_words);
 }
@@ -310,26 +311,40 @@ bool ViewFiles::held(int slot) const {
 FileError ViewFiles::fetch(int slot, long record) {
   FileSlots& files = host_.files();
   if (held(slot)) {
-    if (auto it = pending_at_.find({slot, record}); it != pending_at_.end()) {
-      files.buffer(slot) = pending_[it->second].bytes;
-      return FileError::none;
+    for (const PageWrite& p : pending_) {
+      if (p.slot == slot && p.record == record) {
+        files.buffer(slot) = p.bytes;
+        return FileError::none;
+      }
     }
   }
   return files.get(slot, record);
 }
 
+const std::string* ViewFiles::disk_page(int slot, long record) const {
+  for (const PageWrite& d : on_disk_)
+    if (d.slot == slot && d.record == record) return &d.bytes;
+  return nullptr;
+}
+
 FileError ViewFiles::store(int slot, long record) {
   FileSlots& files = host_.files();
-  if (!held(slot)) return files.put(slot, record);
+  if (!held(slot)) {
+    on_disk_.clear();
+    return files.put(slot, record);
+  }
   if (record < 1) return FileError::bad_record;
   if (!files.is_open(slot)) return FileError::not_open;
   std::string bytes = files.buffer(slot);
   bytes.resize(static_cast<std::size_t>(files.reclen(slot)), ' ');
-  auto [it, fresh] = pending_at_.emplace(std::pair{slot, record}, pending_.size());
-  if (fresh)
-    pending_.push_back({slot, record, std::move(bytes)});
-  else
-    pending_[it->second].bytes = std::move(bytes);
+  // A change holds a few pages: they are looked up one by one.
+  for (PageWrite& p : pending_) {
+    if (p.slot == slot && p.record == record) {
+      p.bytes = std::move(bytes);
+      return FileError::none;
+    }
+  }
+  pending_.push_back({slot, record, std::move(bytes)});
   return FileError::none;
 }
 
@@ -339,8 +354,8 @@ void ViewFiles::begin_change() {
     committed_valid_ = true;
   }
   pending_.clear();
-  pending_at_.clear();
   pending_log_.clear();
+  touched_.assign(1, host_.state().loaded_group);
   staging_ = true;
 }
 
@@ -352,7 +367,6 @@ void ViewFiles::take_back(bool tell) {
   CommonState& st = host_.state();
   staging_ = false;
   pending_.clear();
-  pending_at_.clear();
   pending_log_.clear();
   if (committed_valid_) {
     restore_table(st, committed_);
@@ -373,29 +387,58 @@ bool ViewFiles::commit_change() {
     return false;
   }
   staging_ = false;
-  const TableImage now = table_image(st);
+  // The change against the last acknowledged one: the counters, and the
+  // group slots that differ (compared in place: the table can be long).
   JournalChange change;
   int k = 0;
-  for (std::int16_t v : {now.ctl_key_len, now.last_id, now.group_count, now.group_capacity, now.next_id, now.record_count})
+  for (std::int16_t v : {st.ctl_key_len, st.last_id, st.group_count, st.group_capacity, st.next_id, st.record_count})
     change.counters[k++] = v;
-  for (std::size_t i = 0; i < now.groups.size(); ++i)
-    if (i >= committed_.groups.size() || !(committed_.groups[i] == now.groups[i]))
-      change.slots.emplace_back(static_cast<int>(i) + 1, now.groups[i]);
-  const bool same_counters = now.ctl_key_len == committed_.ctl_key_len && now.last_id == committed_.last_id &&
-                             now.group_count == committed_.group_count && now.next_id == committed_.next_id &&
-                             now.record_count == committed_.record_count &&
-                             now.group_capacity == committed_.group_capacity;
-  if (!pending_.empty() || !change.slots.empty() || !same_counters) {
-    change.pages = pending_;
-    if (!append_to_journal(change) || !write_pages()) {
+  const int gc = std::clamp<int>(st.group_count, 0, std::min<int>(st.group_tab.upper(1), st.group_key.upper()));
+  // A group key changes only with its group's entry count, or when groups
+  // are split or dropped (the group count changes): other keys need no
+  // comparing.
+  const bool reshaped = committed_.groups.size() != static_cast<std::size_t>(gc);
+  touched_.push_back(st.loaded_group);
+  std::sort(touched_.begin(), touched_.end());
+  touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+  // Without a split or a drop only the groups that were loaded during the
+  // change can differ (entries are placed and removed in the loaded group).
+  std::vector<int> all;
+  if (reshaped) {
+    for (int g = 1; g <= gc; ++g) all.push_back(g);
+  } else {
+    for (int g : touched_)
+      if (g >= 1 && g <= gc) all.push_back(g);
+  }
+  for (int g : all) {
+    const auto i = static_cast<std::size_t>(g - 1);
+    const bool same_numbers = i < committed_.groups.size() && committed_.groups[i].first == st.group_tab(1, g) &&
+                              committed_.groups[i].count == st.group_tab(2, g) &&
+                              committed_.groups[i].next == st.group_tab(3, g);
+    const bool same = same_numbers && ((!reshaped && g != st.loaded_group) || committed_.groups[i].key == st.group_key(g));
+    if (!same) change.slots.emplace_back(g, GroupSlot{st.group_tab(1, g), st.group_tab(2, g), st.group_tab(3, g), st.group_key(g)});
+  }
+  const bool same_counters = st.ctl_key_len == committed_.ctl_key_len && st.last_id == committed_.last_id &&
+                             st.group_count == committed_.group_count && st.next_id == committed_.next_id &&
+                             st.record_count == committed_.record_count &&
+                             st.group_capacity == committed_.group_capacity;
+  if (!pending_.empty() || !change.slots.empty() || !same_counters || reshaped) {
+    change.pages = std::move(pending_);
+    if (!append_to_journal(change) || !write_pages(change.pages)) {
       take_back(true);
       return false;
     }
   }
-  committed_ = now;
+  committed_.ctl_key_len = st.ctl_key_len;
+  committed_.last_id = st.last_id;
+  committed_.group_count = st.group_count;
+  committed_.group_capacity = st.group_capacity;
+  committed_.next_id = st.next_id;
+  committed_.record_count = st.record_count;
+  committed_.groups.resize(static_cast<std::size_t>(gc));
+  for (auto& [g, slot] : change.slots) committed_.groups[static_cast<std::size_t>(g - 1)] = std::move(slot);
   std::vector<std::string> lines = std::move(pending_log_);
   pending_.clear();
-  pending_at_.clear();
   pending_log_.clear();
   for (const std::string& line : lines) {
     if (host_.files().write_line(view_slot::kLog, line) != FileError::none) {
@@ -433,7 +476,7 @@ bool ViewFiles::append_to_journal(const JournalChange& change) {
   return true;
 }
 
-bool ViewFiles::write_pages() {
+bool ViewFiles::write_pages(const std::vector<PageWrite>& pages) {
   FileSlots& files = host_.files();
   struct Undo {
     int slot;
@@ -443,15 +486,18 @@ bool ViewFiles::write_pages() {
   const long index_len = files.length(view_slot::kIndex), data_len = files.length(view_slot::kData);
   std::vector<Undo> undo;
   bool ok = true;
-  for (const PageWrite& p : pending_) {
+  for (const PageWrite& p : pages) {
     const long end = p.slot == view_slot::kIndex ? index_len : data_len;
     Undo u{p.slot, p.record, {}};
     if (p.record * files.reclen(p.slot) <= end) {
-      if (files.get(p.slot, p.record) != FileError::none) {
+      if (const std::string* known = disk_page(p.slot, p.record)) {
+        u.bytes = *known;
+      } else if (files.get(p.slot, p.record) != FileError::none) {
         ok = false;
         break;
+      } else {
+        u.bytes = files.buffer(p.slot);
       }
-      u.bytes = files.buffer(p.slot);
     }
     files.buffer(p.slot) = p.bytes;
     if (files.put(p.slot, p.record) != FileError::none) {
@@ -460,7 +506,13 @@ bool ViewFiles::write_pages() {
     }
     undo.push_back(std::move(u));
   }
-  if (ok) return true;
+  if (ok) {
+    for (const PageWrite& p : pages)
+      for (PageWrite& d : on_disk_)
+        if (d.slot == p.slot && d.record == p.record) d.bytes = p.bytes;
+    return true;
+  }
+  on_disk_.clear();
   // The files go back to what they held; the journal loses the change.
   for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
     if (it->bytes.empty()) continue;
@@ -510,11 +562,13 @@ void ViewFiles::remember_image(int g) {
   image_group_ = g;
   image_block_ = st.group_tab(1, g);
   image_file_ = host_.files().name(view_slot::kIndex);
-  image_id_.assign(1, 0);
-  image_text_.assign(1, Text());
+  // Element 0 is not used; the texts keep their storage from image to image.
+  const auto n = static_cast<std::size_t>(std::max<int>(st.loaded_count, 0)) + 1;
+  image_id_.resize(n);
+  image_text_.resize(n);
   for (int e = 1; e <= st.loaded_count; ++e) {
-    image_id_.push_back(st.entry_id(e));
-    image_text_.push_back(st.entry_text(e));
+    image_id_[static_cast<std::size_t>(e)] = st.entry_id(e);
+    image_text_[static_cast<std::size_t>(e)] = st.entry_text(e);
   }
 }
 
@@ -536,14 +590,22 @@ bool ViewFiles::read_group(int g) {
     return fail();
   st.loaded_group = static_cast<std::int16_t>(g);
   st.loaded_count = static_cast<std::int16_t>(count);
+  if (staging_) touched_.push_back(g);
   const int slot = read_slot();
   const auto sw = static_cast<std::size_t>(geometry_.slot_width);
   const auto tl = static_cast<std::size_t>(geometry_.text_len);
   long b = st.group_tab(1, g);
   int i = 1;
+  if (slot == view_slot::kIndex) on_disk_.clear();
   for (int k = 0; k < geometry_.blocks_per_group && i <= count; ++k, ++b) {
+    const bool staged = held(slot) && std::any_of(pending_.begin(), pending_.end(), [&](const PageWrite& p) {
+                          return p.slot == slot && p.record == b;
+                        });
     if (fetch(slot, b) != FileError::none) return fail();
     const std::string& buf = files.buffer(slot);
+    // The blocks as the disk holds them: the old bytes, should the change
+    // that rewrites them have to be taken back.
+    if (slot == view_slot::kIndex && !staged) on_disk_.push_back({slot, b, buf});
     for (int s = 1; s <= geometry_.slots_per_block && i <= count; ++s, ++i) {
       const std::size_t at = static_cast<std::size_t>(s - 1) * sw;
       const std::int16_t id = bytes_int16(std::string_view(buf).substr(at, 2));

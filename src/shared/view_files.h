@@ -13,7 +13,6 @@
 // ZELORDER); slot 5 is the block file of the secondary mode.
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -208,7 +207,7 @@ class ViewFiles {
   // The change into the journal, then into the files; false (nothing
   // changed on disk) when a write fails.
   bool append_to_journal(const JournalChange& change);
-  bool write_pages();
+  bool write_pages(const std::vector<PageWrite>& pages);
   void take_back(bool tell);
   void remove_journal();
 
@@ -227,7 +226,10 @@ class ViewFiles {
   // change left it.
   bool staging_ = false;
   std::vector<PageWrite> pending_;
-  std::map<std::pair<int, long>, std::size_t> pending_at_;
+  std::vector<int> touched_;  // the groups loaded while the change was made
+  // Index blocks as the disk holds them (those of the group read last).
+  std::vector<PageWrite> on_disk_;
+  const std::string* disk_page(int slot, long record) const;
   std::vector<std::string> pending_log_;
   TableImage committed_;
   bool committed_valid_ = false;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "shared/common_state.h"
 #include "shared/convert.h"
@@ -57,18 +58,26 @@ class Reader {
   bool ok_ = true;
 };
 
-// FNV-1a over the kind, the length and the body of a record.
+// A 32-bit check of the kind, the length and the body of a record, taken
+// eight bytes at a time.
 std::uint32_t checksum(std::string_view framed) {
-  std::uint32_t h = 2166136261u;
-  for (char c : framed) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 16777619u;
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ framed.size();
+  std::size_t i = 0;
+  for (; i + 8 <= framed.size(); i += 8) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, framed.data() + i, 8);
+    h = (h ^ v) * 0x100000001B3ull;
+    h ^= h >> 29;
   }
-  return h;
+  for (; i < framed.size(); ++i) h = (h ^ static_cast<unsigned char>(framed[i])) * 0x100000001B3ull;
+  h ^= h >> 32;
+  return static_cast<std::uint32_t>(h);
 }
 
 std::string framed(char kind, const std::string& body) {
-  std::string out(1, kind);
+  std::string out;
+  out.reserve(body.size() + 9);
+  out += kind;
   put32(out, static_cast<std::uint32_t>(body.size()));
   out += body;
   put32(out, checksum(out));
@@ -203,7 +212,10 @@ std::optional<TableImage> parse_control_text(std::string_view text, int most_gro
 std::string encode_base(std::string_view control) { return framed(kBase, std::string(control)); }
 
 std::string encode_change(const JournalChange& c) {
+  std::size_t size = 12 + 2 + c.slots.size() * 18 + 4;
+  for (const PageWrite& p : c.pages) size += 9 + p.bytes.size();
   std::string body;
+  body.reserve(size);
   for (std::int16_t v : c.counters) put16(body, v);
   put16(body, static_cast<int>(c.slots.size()));
   for (const auto& [g, s] : c.slots) {

@@ -142,9 +142,10 @@ bool replay(Host& host, const std::string& journal, const HelpTopic& help) {
     show_cannot_store(host, st.ctl_name);
     return false;
   }
-  // The index and data slots may hold another view's files.
-  for (int slot : {view_slot::kIndex, view_slot::kData})
-    if (files.is_open(slot) && files.name(slot) != (slot == view_slot::kIndex ? ind : dat)) files.close(slot);
+  // The index and data slots may hold these files (they are opened afresh)
+  // or another view's.
+  files.close(view_slot::kIndex);
+  files.close(view_slot::kData);
   restore_table(st, *table);
   st.loaded_group = static_cast<std::int16_t>(st.next_id == 1 ? -1 : 0);
   st.loaded_count = 0;
