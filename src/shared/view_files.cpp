@@ -143,6 +143,10 @@ ViewFiles::ViewFiles(Host& host) : host_(host) {
   verify();
 }
 
+ViewFiles::~ViewFiles() {
+  if (staging_) take_back(false);
+}
+
 FileError ViewFiles::open_log() { return host_.files().open_output(view_slot::kLog, host_.state().log_name); }
 
 FileError ViewFiles::open_index() {

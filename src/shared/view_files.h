@@ -98,6 +98,12 @@ class ViewFiles {
  public:
   // Computes the geometry and checks the group table carried in the state.
   explicit ViewFiles(Host& host);
+  // A change still in the making when the program ends (a hand-over or an
+  // end of zel from inside an operation) is taken back, so that whatever
+  // writes the files next starts from the last acknowledged change.
+  ~ViewFiles();
+  ViewFiles(const ViewFiles&) = delete;
+  ViewFiles& operator=(const ViewFiles&) = delete;
 
   Host& host() { return host_; }
 
