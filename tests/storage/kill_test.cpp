@@ -46,8 +46,8 @@ pid_t start_zel(const fs::path& dir, const std::string& screens) {
 }
 
 // Reads screens from the pipe until `count` have come (or zel ended), then
-// kills zel. Returns the screens read.
-int kill_after_screens(pid_t pid, const std::string& pipe, int count) {
+// kills zel. Returns the screens read; `last` receives the last of them.
+int kill_after_screens(pid_t pid, const std::string& pipe, int count, std::string* last = nullptr) {
   const int fd = ::open(pipe.c_str(), O_RDONLY);
   int seen = 0;
   std::string tail;
@@ -58,6 +58,7 @@ int kill_after_screens(pid_t pid, const std::string& pipe, int count) {
     tail.append(buf, static_cast<std::size_t>(n));
     for (std::size_t at; (at = tail.find("\f\n")) != std::string::npos;) {
       ++seen;
+      if (last) *last = tail.substr(0, at);
       tail.erase(0, at + 2);
     }
   }
@@ -102,6 +103,26 @@ TEST(Kill, AddsAcknowledgedBeforeAKillSurviveIt) {
     EXPECT_LE(r.size(), 30u + kRecords) << what;
     EXPECT_GE(r.size(), 30u + static_cast<std::size_t>(acknowledged)) << what;
   }
+}
+
+// Ending data entry writes the index group and the control file before
+// the record count waits for its key: a kill at that pause loses nothing
+// and leaves no journal.
+TEST(Kill, AtTheRecordCountEverythingIsWritten) {
+  TempHome dir;
+  fs::copy(ZEL_DEMO_DIR, dir.path() / "home", fs::copy_options::recursive);
+  std::string keys = "DEMO{ENTER}1cust{ENTER}1A";
+  for (int n = 1; n <= 3; ++n) keys += key(n) + "{END}";
+  std::ofstream(dir.path() / "keys", std::ios::binary) << keys + "{F1}E{SNAP}";
+  const std::string pipe = (dir.path() / "screens").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string screen;
+  ASSERT_EQ(kill_after_screens(start_zel(dir.path(), pipe), pipe, 1, &screen), 1);
+  EXPECT_NE(screen.find("B:CUST CONTAINS  33  RECORDS"), std::string::npos) << screen;
+  EXPECT_FALSE(fs::exists(dir.path() / "home" / "B" / "CUST.JNL"));
+  const std::string ctl = file_bytes(dir.path() / "home" / "B" / "CUST.CTL");
+  EXPECT_EQ(ctl.substr(0, ctl.find('\r')), " 5  33  1  40  34  33 ");
+  EXPECT_TRUE(view_problems(dir.path() / "home", "CUST").empty());
 }
 
 }  // namespace
