@@ -15,6 +15,8 @@
 namespace zel {
 namespace {
 
+constexpr std::size_t kLogBatch = 16384;  // bytes of log lines held back at most
+
 constexpr int kGroupLine = 120;  // five group entries of 24 characters
 constexpr int kHighestBlock = 32767;
 
@@ -145,6 +147,7 @@ ViewFiles::ViewFiles(Host& host) : host_(host) {
 
 ViewFiles::~ViewFiles() {
   if (staging_) take_back(false);
+  flush_log(false);
 }
 
 FileError ViewFiles::open_log() { return host_.files().open_output(view_slot::kLog, host_.state().log_name); }
@@ -255,6 +258,7 @@ bool ViewFiles::read_group_table() {
 
 bool ViewFiles::write_control_file() {
   if (staging_ && !commit_change()) return false;
+  flush_log(true);
   CommonState& st = host_.state();
   FileSlots& files = host_.files();
   if (st.next_id == 1) {
@@ -303,9 +307,10 @@ void ViewFiles::remove_journal() {
   FileSlots& files = host_.files();
   const std::string name = name_in_data_dir(st, jn);
   if (files.is_open(view_slot::kJournal)) files.close(view_slot::kJournal);
-  // A journal left behind holds only changes the files hold already;
-  // replaying them again at the next start gives the same files.
-  if (file_exists(host_.drives(), name)) files.remove(name, files.sync_level() != SyncLevel::off);
+  // A journal left behind (or brought back by a power loss, so its removal
+  // need not be forced to the disk) holds only changes the files hold
+  // already; replaying them again at the next start gives the same files.
+  if (file_exists(host_.drives(), name)) files.remove(name, false);
 }
 
 bool ViewFiles::held(int slot) const {
@@ -444,13 +449,20 @@ bool ViewFiles::commit_change() {
   std::vector<std::string> lines = std::move(pending_log_);
   pending_.clear();
   pending_log_.clear();
-  for (const std::string& line : lines) {
-    if (host_.files().write_line(view_slot::kLog, line) != FileError::none) {
-      show_cannot_store(host_, st.log_name);
-      break;
-    }
-  }
+  // The log of acknowledged changes is written in batches: it serves the
+  // other indexes at the end of data entry, and a new session begins a new
+  // log, so it need not reach the file at each change.
+  for (const std::string& line : lines) log_buffer_ += line + "\r\n";
+  if (log_buffer_.size() >= kLogBatch) flush_log(true);
   return true;
+}
+
+bool ViewFiles::flush_log(bool tell) {
+  if (log_buffer_.empty()) return true;
+  const FileError e = host_.files().write(view_slot::kLog, log_buffer_);
+  log_buffer_.clear();
+  if (e != FileError::none && tell) show_cannot_store(host_, host_.state().log_name);
+  return e == FileError::none;
 }
 
 bool ViewFiles::append_to_journal(const JournalChange& change) {
@@ -748,6 +760,7 @@ bool ViewFiles::log_line(std::string_view code, int id, std::string_view text) {
     pending_log_.push_back(std::move(line));
     return true;
   }
+  flush_log(true);
   if (host_.files().write_line(view_slot::kLog, line) != FileError::none) {
     show_cannot_store(host_, host_.state().log_name);
     return false;

@@ -215,6 +215,8 @@ class ViewFiles {
   bool append_to_journal(const JournalChange& change);
   bool write_pages(const std::vector<PageWrite>& pages);
   void take_back(bool tell);
+  // Writes the log lines held back; a failure shows 05 when `tell`.
+  bool flush_log(bool tell);
   void remove_journal();
 
   Host& host_;
@@ -237,6 +239,7 @@ class ViewFiles {
   std::vector<PageWrite> on_disk_;
   const std::string* disk_page(int slot, long record) const;
   std::vector<std::string> pending_log_;
+  std::string log_buffer_;  // acknowledged changes' log lines not yet written
   TableImage committed_;
   bool committed_valid_ = false;
   long journal_end_ = -1;  // the journal's length before the change in writing

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "shared/common_state.h"
 #include "shared/convert.h"
@@ -74,12 +75,20 @@ std::uint32_t checksum(std::string_view framed) {
   return static_cast<std::uint32_t>(h);
 }
 
-std::string framed(char kind, const std::string& body) {
+// A record is built in place: its kind, room for the length, the body
+// (appended by the caller), then close_frame fills in the length and adds
+// the checksum.
+std::string open_frame(char kind, std::size_t body_size) {
   std::string out;
-  out.reserve(body.size() + 9);
+  out.reserve(body_size + 9);
   out += kind;
-  put32(out, static_cast<std::uint32_t>(body.size()));
-  out += body;
+  out.append(4, '\0');
+  return out;
+}
+
+std::string close_frame(std::string out) {
+  const auto len = static_cast<std::uint32_t>(out.size() - 5);
+  for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(1 + i)] = static_cast<char>((len >> (8 * i)) & 0xff);
   put32(out, checksum(out));
   return out;
 }
@@ -209,13 +218,16 @@ std::optional<TableImage> parse_control_text(std::string_view text, int most_gro
   return t;
 }
 
-std::string encode_base(std::string_view control) { return framed(kBase, std::string(control)); }
+std::string encode_base(std::string_view control) {
+  std::string out = open_frame(kBase, control.size());
+  out += control;
+  return close_frame(std::move(out));
+}
 
 std::string encode_change(const JournalChange& c) {
   std::size_t size = 12 + 2 + c.slots.size() * 18 + 4;
   for (const PageWrite& p : c.pages) size += 9 + p.bytes.size();
-  std::string body;
-  body.reserve(size);
+  std::string body = open_frame(kChange, size);
   for (std::int16_t v : c.counters) put16(body, v);
   put16(body, static_cast<int>(c.slots.size()));
   for (const auto& [g, s] : c.slots) {
@@ -232,7 +244,7 @@ std::string encode_change(const JournalChange& c) {
     put32(body, static_cast<std::uint32_t>(p.bytes.size()));
     body += p.bytes;
   }
-  return framed(kChange, body);
+  return close_frame(std::move(body));
 }
 
 JournalContents decode_journal(std::string_view bytes) {
