@@ -104,6 +104,7 @@ Hub::Step Hub::check_and_open() {
     if (st.run_options(7) > 0) return Step::reject;
     return must_be_corrected();
   }
+  if (!check_view_index(*host_, topic)) return Step::reject;
   if (st.run_options(1) > 0 && st.next_id < 2) return Step::reject;
   if (st.disk_setup == "MULTI " && st.run_options(7) == 0) disk_space_test();
 

@@ -6,7 +6,8 @@
 // empty view: the view is refused with a numbered message naming the file,
 // and F4 at the message shows the help page that says what to do.
 //
-// Messages: "61-NOTE: n CHANGES TO B:CUST RECOVERED", "62-B:CUST.CTL IS
+// Messages: "61-NOTE: n CHANGES TO B:CUST RECOVERED", "61-NOTE: INDEX OF
+// B:CUST REBUILT FROM ITS DATA FILE", "62-B:CUST.CTL IS
 // MISSING", "63-B:CUST.DAT IS DAMAGED"; a journal that cannot be replayed
 // gives "06-CANNOT READ B:CUST FROM DRIVE B:", one that cannot be written
 // out "05-CANNOT STORE ...".
@@ -32,5 +33,13 @@ bool recover_view_files(Host& host, const HelpTopic& help = {});
 // with the data file's length, and a view with records must have its data
 // and index files. False when the view is refused.
 bool check_view_counters(Host& host, const HelpTopic& help = {});
+
+// After the counters were checked: the group table must hold and the index
+// must hold exactly the records 1 .. last_id. When it does not, the index
+// and the group table are built afresh from the data file (the counters
+// and the data file are sound, so that is the only way back), with the
+// note "61-NOTE: INDEX OF B:CUST REBUILT FROM ITS DATA FILE"; a rebuild that
+// cannot be written refuses the view with 06.
+bool check_view_index(Host& host, const HelpTopic& help = {});
 
 }  // namespace zel

@@ -145,3 +145,38 @@ TEST(Recovery, AJournalOfAnotherRecordLengthIsRefused) {
 
 }  // namespace
 }  // namespace zel
+
+namespace zel {
+namespace {
+
+// An index that does not hold the records its control file counts (a
+// kill of an earlier zel left new blocks under an old control file) is
+// built again from the data file; an index beside a data file of another
+// record length is left alone.
+TEST(Recovery, AnIndexThatDisagreesIsRebuiltFromTheDataFile) {
+  TempHome home;
+  three_records(home.path());
+  const fs::path ind = home.path() / "B" / "CUST.IND";
+  const std::string garbage(file_bytes(ind).size(), 'X');
+  put(ind, garbage);
+  {
+    StorageSession s(home.path());
+    ASSERT_TRUE(s.open());
+    EXPECT_TRUE(showed(s, "61-NOTE: INDEX OF B:CUST REBUILT FROM ITS DATA FILE"));
+    EXPECT_EQ(s.stored().size(), 3u);
+    EXPECT_TRUE(s.add("20000", "FIRST"));
+    EXPECT_TRUE(s.end_entry());
+  }
+  EXPECT_TRUE(view_problems(home.path(), "CUST").empty());
+
+  put(ind, garbage);
+  const fs::path dat = home.path() / "B" / "CUST.DAT";
+  put(dat, file_bytes(dat) + "?");  // no longer whole records
+  StorageSession s(home.path());
+  EXPECT_FALSE(s.open());
+  EXPECT_TRUE(showed(s, "06-CANNOT READ B:CUST FROM DRIVE B:"));
+  EXPECT_EQ(file_bytes(ind), garbage);
+}
+
+}  // namespace
+}  // namespace zel

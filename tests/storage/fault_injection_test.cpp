@@ -100,6 +100,8 @@ void check_home(const std::filesystem::path& home, SyncLevel sync, const Outcome
     ASSERT_TRUE(s.open()) << what << ": the view is refused; last message: "
                           << (s.shown().empty() ? "" : s.shown().back());
     EXPECT_FALSE(std::filesystem::exists(home / "B" / "CUST.JNL")) << what;
+    // Recovery alone brings the files back: the index is never rebuilt.
+    for (const std::string& row : s.shown()) EXPECT_EQ(row.find("REBUILT"), std::string::npos) << what << ": " << row;
     const Records now = s.stored();
     if (now != o.acknowledged) {
       EXPECT_TRUE(o.in_flight && now == *o.in_flight)

@@ -89,6 +89,7 @@ TEST(Kill, AddsAcknowledgedBeforeAKillSurviveIt) {
     int status = 0;
     ::waitpid(again, &status, 0);
     const std::string screens = file_bytes(pipe);
+    EXPECT_EQ(screens.find("REBUILT"), std::string::npos) << what;
     if (journal) {
       EXPECT_NE(screens.find("61-NOTE:"), std::string::npos) << what;
     }

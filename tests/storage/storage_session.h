@@ -97,6 +97,7 @@ class StorageSession {
     if (!recover_view_files(host_)) return false;
     if (read_control_header(host_) == ControlHeader::damaged) return false;
     if (!check_view_counters(host_)) return false;
+    if (s.group_capacity <= 0 || s.key_len != s.ctl_key_len || !check_view_index(host_)) return false;
     s.group_dirty = 0;
     s.ctl_dirty = 0;
     files_ = std::make_unique<ViewFiles>(host_);
