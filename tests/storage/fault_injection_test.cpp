@@ -158,6 +158,59 @@ TEST_P(FaultInjection, EveryAcknowledgedChangeSurvivesEveryFailure) {
   }
 }
 
+// A recovery that is itself interrupted (killed after any of its file
+// operations, or failing at one) leaves files that the next start recovers.
+TEST(FaultInjection, AnInterruptedRecoveryIsDoneAgain) {
+  TempHome base;
+  make_storage_home(base.path());
+  // The session dies just before the ended entry's control file, with a
+  // journal holding every change.
+  const std::vector<Op> ops = script();
+  Outcome o;
+  {
+    StorageSession s(base.path());
+    ASSERT_TRUE(s.open());
+    for (const Op& op : ops) {
+      if (op.kind == Op::end) break;
+      o.acknowledged = after(s, o.acknowledged, op);
+      ASSERT_TRUE(run(s, op));
+    }
+  }
+  ASSERT_TRUE(std::filesystem::exists(base.path() / "B" / "CUST.JNL"));
+  // How many operations a clean recovery makes.
+  long recovery_ops = 0;
+  {
+    TempHome home;
+    std::filesystem::copy(base.path(), home.path(), std::filesystem::copy_options::recursive);
+    CountedFaults count;
+    StorageSession s(home.path());
+    s.files().set_faults(&count);
+    ASSERT_TRUE(s.open());
+    recovery_ops = count.count();
+  }
+  ASSERT_GT(recovery_ops, 5);
+  for (long n = 0; n < recovery_ops; ++n) {
+    for (bool kill : {true, false}) {
+      TempHome home;
+      std::filesystem::copy(base.path(), home.path(), std::filesystem::copy_options::recursive);
+      {
+        CountedFaults faults;
+        if (kill)
+          faults.kill_after(n);
+        else
+          faults.fail_at(n + 1, ENOSPC);
+        StorageSession s(home.path());
+        s.files().set_faults(&faults);
+        s.open();
+        s.files().set_faults(nullptr);
+      }
+      check_home(home.path(), SyncLevel::normal, o,
+                 std::string(kill ? "recovery killed after " : "recovery failing at ") + std::to_string(n));
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sync, FaultInjection, ::testing::Values(SyncLevel::normal, SyncLevel::full),
                          [](const auto& info) { return info.param == SyncLevel::full ? "Full" : "Normal"; });
 
