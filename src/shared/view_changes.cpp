@@ -80,6 +80,7 @@ void ViewFiles::begin_change() {
   pending_.clear();
   pending_log_.clear();
   touched_.assign(1, host_.state().loaded_group);
+  reshaped_ = false;
   staging_ = true;
 }
 
@@ -121,7 +122,7 @@ bool ViewFiles::commit_change() {
   // A group key changes only with its group's entry count, or when groups
   // are split or dropped (the group count changes): other keys need no
   // comparing.
-  const bool reshaped = committed_.groups.size() != static_cast<std::size_t>(gc);
+  const bool reshaped = reshaped_ || committed_.groups.size() != static_cast<std::size_t>(gc);
   touched_.push_back(st.loaded_group);
   std::sort(touched_.begin(), touched_.end());
   touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());

@@ -163,6 +163,10 @@ class ViewFiles {
   bool commit_change();
   void abandon_change();
   bool changing() const { return staging_; }
+  // Told by the record routines when groups were added, dropped or moved
+  // in the table (a split, a drop), so that the change compares the whole
+  // table rather than the loaded groups only.
+  void note_reshaped() { reshaped_ = true; }
 
   // Loads group g into entry_id / entry_text (slot 5 in secondary mode
   // reading, state_code 9 or more). Reading stops at the group's count.
@@ -235,6 +239,7 @@ class ViewFiles {
   bool staging_ = false;
   std::vector<PageWrite> pending_;
   std::vector<int> touched_;  // the groups loaded while the change was made
+  bool reshaped_ = false;     // groups were split or dropped in the change
   // Index blocks as the disk holds them (those of the group read last).
   std::vector<PageWrite> on_disk_;
   const std::string* disk_page(int slot, long record) const;

@@ -180,3 +180,39 @@ TEST(Recovery, AnIndexThatDisagreesIsRebuiltFromTheDataFile) {
 
 }  // namespace
 }  // namespace zel
+
+namespace zel {
+namespace {
+
+// One change that empties a group (which leaves the table) and splits
+// another (which joins it), so that the group count ends as it began: the
+// journal must still hold every table slot that moved.
+TEST(Recovery, AChangeThatDropsOneGroupAndSplitsAnotherIsReplayedWhole) {
+  TempHome home;
+  make_storage_home(home.path());
+  Records model;
+  {
+    StorageSession s(home.path());
+    ASSERT_TRUE(s.open(4));
+    // Groups of 4: [20010 20020] [20030 20040] [20050 20060] [20070 .. 20100].
+    for (int n = 1; n <= 10; ++n) ASSERT_TRUE(s.add(std::to_string(20000 + 10 * n), "C"));
+    ASSERT_TRUE(s.add("20031", "C"));
+    ASSERT_TRUE(s.add("20032", "C"));  // the second group is full
+    ASSERT_TRUE(s.remove("20010"));    // the first keeps 20020 alone
+    const int groups = s.st().group_count;
+    // 20020 leaves the first group (which leaves the table, the groups
+    // after it move down) for the full second one (which splits).
+    ASSERT_TRUE(s.change("20020", "20035", "MOVED"));
+    EXPECT_EQ(s.st().group_count, groups);
+    model = s.stored();
+  }
+  StorageSession s(home.path());
+  ASSERT_TRUE(s.open(4));
+  EXPECT_TRUE(showed(s, "61-NOTE:"));
+  EXPECT_FALSE(showed(s, "REBUILT"));
+  EXPECT_EQ(s.stored(), model);
+  EXPECT_TRUE(view_problems(home.path(), "CUST").empty());
+}
+
+}  // namespace
+}  // namespace zel
