@@ -1,6 +1,8 @@
 // Adding records in random key order and deleting some of them again, on a
 // view with index groups of 40 entries in blocks of 256 words (a 30-byte
-// entry text: 16 entries a block, 3 blocks a group).
+// entry text: 16 entries a block, 3 blocks a group). Each add and delete is
+// one acknowledged change, as data entry makes it (through the journal);
+// the argument is the sync setting: 0 off, 1 normal, 2 full.
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +25,8 @@ constexpr int kDeletes = 10000;
 // field in the index, and 20 characters only in the data file.
 class BenchView {
  public:
-  BenchView() : rng_(7) {
+  explicit BenchView(int sync) : rng_(7) {
+    t_.host().files().set_sync_level(static_cast<SyncLevel>(sync));
     CommonState& s = t_.state();
     const int lens[] = {20, 10, 20};
     int rec = 1;
@@ -71,7 +74,8 @@ class BenchView {
     update_->update_mode = 0;
     update_->rebuild_entry = 0;
     update_->log_code = "AD";
-    if (!update_->add_record()) std::abort();
+    files_->begin_change();
+    if (!update_->add_record() || !files_->commit_change()) std::abort();
   }
 
   // Deletes a random record, found by its key as data entry finds it.
@@ -94,8 +98,9 @@ class BenchView {
     }
     update_->keep_id = 0;
     update_->top_freed = 0;
+    files_->begin_change();
     files_->log_line("DE", id, s.entry_text(update_->cur_pos));
-    if (!update_->delete_entry() || !update_->renumber()) std::abort();
+    if (!update_->delete_entry() || !update_->renumber() || !files_->commit_change()) std::abort();
     keys_[static_cast<std::size_t>(id - 1)] = keys_.back();
     keys_.pop_back();
   }
@@ -115,7 +120,7 @@ class BenchView {
 void BM_Add(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto view = std::make_unique<BenchView>();
+    auto view = std::make_unique<BenchView>(static_cast<int>(state.range(0)));
     state.ResumeTiming();
     for (int i = 0; i < kAdds; ++i) view->add();
     view->save();
@@ -131,7 +136,7 @@ void BM_Add(benchmark::State& state) {
 void BM_DeleteAfterAdding(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto view = std::make_unique<BenchView>();
+    auto view = std::make_unique<BenchView>(static_cast<int>(state.range(0)));
     for (int i = 0; i < kAdds; ++i) view->add();
     state.ResumeTiming();
     for (int i = 0; i < kDeletes; ++i) view->remove();
@@ -145,8 +150,26 @@ void BM_DeleteAfterAdding(benchmark::State& state) {
                          benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_Add)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_DeleteAfterAdding)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Add)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(0)->Arg(1);
+BENCHMARK(BM_DeleteAfterAdding)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(0)->Arg(1);
+// sync full forces the journal to the disk at every change: fewer changes.
+void BM_AddFull(benchmark::State& state) {
+  constexpr int kFullAdds = 500;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto view = std::make_unique<BenchView>(2);
+    state.ResumeTiming();
+    for (int i = 0; i < kFullAdds; ++i) view->add();
+    view->save();
+    state.PauseTiming();
+    view.reset();
+    state.ResumeTiming();
+  }
+  state.counters["records/s"] =
+      benchmark::Counter(static_cast<double>(kFullAdds) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AddFull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 }  // namespace zel

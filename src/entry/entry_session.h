@@ -100,6 +100,10 @@ class EntrySession {
   // data file is full.
   void store_as_update();
   void end_when_full();
+  // Ends the change begun before an operation: a change done in full goes
+  // to the journal and the files (commit_change); one that failed part-way
+  // is dropped, so that the files and the counters stay as they were.
+  bool acknowledge(bool done);
 
   // --- form entry of one record (form_entry.cpp) --------------------------
   FormEnd enter_record();

@@ -14,6 +14,12 @@
 
 namespace zel {
 
+bool EntrySession::acknowledge(bool done) {
+  if (done) return files.commit_change();
+  files.abandon_change();
+  return false;
+}
+
 void EntrySession::end_when_full() {
   if (static_cast<float>(st.last_id) < st.max_records) return;
   // The user is told why data entry ends, before the record count.
@@ -55,7 +61,8 @@ bool EntrySession::add_records(int item, bool many) {
     upd.log_code = "AD";
     // A new record starts from blanks, whatever record was shown before.
     st.dat_rec.assign(static_cast<std::size_t>(std::max<int>(st.dat_reclen, 0)), ' ');
-    upd.add_record();
+    files.begin_change();
+    acknowledge(upd.add_record());
     st.dat_rec.clear();
     end_when_full();
     if (!many) {
@@ -86,12 +93,13 @@ bool EntrySession::copy_record(int item) {
     return true;
   }
   // The copy starts as the stored record; the entered values go over it.
+  files.begin_change();
   files.read_data_record(st.entry_id(upd.cur_pos));
   st.ctl_dirty = 1;
   upd.log_code = "AD";
   upd.keep_id = 0;
   upd.top_freed = 0;
-  upd.add_record();
+  acknowledge(upd.add_record());
   st.dat_rec.clear();
   end_when_full();
   return false;
@@ -103,8 +111,9 @@ void EntrySession::store_as_update() {
   upd.old_id = st.entry_id(upd.cur_pos);
   upd.old_text = st.entry_text(upd.cur_pos);
   // The changed values go over the record as it is stored.
+  files.begin_change();
   files.read_data_record(upd.old_id);
-  upd.update_record();
+  acknowledge(upd.update_record());
   st.dat_rec.clear();
   end_when_full();
 }
@@ -189,11 +198,12 @@ bool EntrySession::delete_record(int item) {
   }
   if (answer.key_code != key_code::kOrdinary || answer.ch != 'Y') return true;
   if (!relocate_shown_record()) return true;
+  files.begin_change();
   files.log_line("DE", st.entry_id(upd.cur_pos), st.entry_text(upd.cur_pos));
-  const bool deleted = upd.delete_entry();
+  const bool deleted = upd.delete_entry() && upd.renumber();
   st.dat_rec.clear();
-  if (deleted) upd.renumber();
   st.ctl_dirty = 1;
+  acknowledge(deleted);
   st.record_shown = 0;
   draw_empty_form(host, false);
   return true;

@@ -176,15 +176,17 @@ Hub::Step Hub::end_data_entry() {
     st.return_code = static_cast<std::int16_t>(last_key_);
     return dispatch();
   }
-  files.close(view_slot::kData);
+  // The index group in memory and the control file reach the disk before
+  // the record count waits for a key.
+  if (st.loaded_group != 0 && st.next_id != 1 && st.group_dirty != 0) view_files().write_back_group();
   if (st.ctl_dirty == 1) view_files().write_control_file();
+  files.close(view_slot::kData);
   Screen& scr = host_->screen();
   scr.put(st.title_row, 1, std::string(static_cast<std::size_t>(st.scr_width), ' '), Colour{0, 7});
   clear_message_area(*host_);
   const std::string what = st.screen_kind == 0 ? without_extension(st.dat_name) : std::string("DATA FILE");
   scr.print(what + " CONTAINS " + int_print(st.record_count) + " RECORDS");
   pause(*host_);
-  if (st.loaded_group != 0 && st.next_id != 1 && st.group_dirty != 0) view_files().write_back_group();
   files.close(view_slot::kIndex);
   st.hub_view_open = 0;
   if (st.ctl_dirty == 1) mark_report_views(*host_);

@@ -13,6 +13,7 @@
 #include "shared/screen_frame.h"
 #include "shared/view_files.h"
 #include "shared/view_lookup.h"
+#include "shared/view_recovery.h"
 
 namespace zel {
 namespace {
@@ -85,7 +86,12 @@ Hub::Step Hub::check_and_open() {
   }
 
   st.loaded_group = 0;
+  // Damaged or missing files are refused, an interrupted session's
+  // journal is replayed, before the counters are trusted.
+  const HelpTopic topic = [this](Host&, std::string_view t) { help(std::string(t).c_str()); };
+  if (!recover_view_files(*host_, topic)) return Step::reject;
   if (read_control_header(*host_) == ControlHeader::damaged) return Step::reject;
+  if (!check_view_counters(*host_, topic)) return Step::reject;
   st.group_dirty = 0;
   st.ctl_dirty = 0;
   if (st.next_id <= 1) {
@@ -100,6 +106,7 @@ Hub::Step Hub::check_and_open() {
     if (st.run_options(7) > 0) return Step::reject;
     return must_be_corrected();
   }
+  if (!check_view_index(*host_, topic)) return Step::reject;
   if (st.run_options(1) > 0 && st.next_id < 2) return Step::reject;
   if (st.disk_setup == "MULTI " && st.run_options(7) == 0) disk_space_test();
 

@@ -94,6 +94,8 @@ class Reader {
         add_drive(a);
       } else if (a.name == "printer") {
         add_printer(a);
+      } else if (a.name == "sync") {
+        set_sync(a);
       } else {
         fail(a, "unknown setting " + a.name);
       }
@@ -200,6 +202,19 @@ class Reader {
     std::string dir(raw_value(a.value, true, file_, a.line));
     if (dir.empty()) fail(a, "drive(" + a.subscripts[0] + ") needs a directory");
     config_.drives.push_back({static_cast<char>(std::toupper(static_cast<unsigned char>(a.subscripts[0][0]))), dir});
+  }
+
+  void set_sync(const Assignment& a) {
+    if (a.has_subscripts) fail(a, "sync takes no subscript");
+    const std::string v(raw_value(a.value, true, file_, a.line));
+    if (v == "full")
+      config_.sync = SyncLevel::full;
+    else if (v == "normal")
+      config_.sync = SyncLevel::normal;
+    else if (v == "off")
+      config_.sync = SyncLevel::off;
+    else
+      fail(a, "sync must be full, normal or off");
   }
 
   void add_printer(const Assignment& a) {

@@ -8,7 +8,9 @@
 // (default: home/<letter>), and "printer(LPT1:) = print/lpt1.prn" or
 // "printer(LPT2:) = | lp -d office" routes a printer device to a file of
 // the home or to a command; "plain" before either marks a plain-text
-// destination ("printer(LPT1:) = plain print/lpt1.txt").
+// destination ("printer(LPT1:) = plain print/lpt1.txt"). "sync = full |
+// normal | off" says how often the files of a view are forced to the disk
+// (default normal).
 
 #include <filesystem>
 #include <string>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "outside/config_text.h"
+#include "platform/file_slots.h"
 #include "platform/printer.h"
 #include "shared/common_state.h"
 
@@ -35,6 +38,7 @@ struct PrinterSetting {
 struct Configuration {
   std::vector<DriveSetting> drives;
   std::vector<PrinterSetting> printers;
+  SyncLevel sync = SyncLevel::normal;
 };
 
 // Reads the text of zel.cfg: sets every configured scalar (each one must be

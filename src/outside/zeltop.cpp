@@ -207,6 +207,7 @@ void fill_common_state(Host& host) {
     host.drives().map(d.letter, dir.is_absolute() ? dir : home / dir);
   }
   for (const PrinterSetting& p : config.printers) host.printers().route(p.device, p.route);
+  host.files().set_sync_level(config.sync);
   read_menu_items(read_home_file(home, "menu-items.txt"), "menu-items.txt", st);
   // The topic index comes from the help file; without one there is no help.
   if (st.help_available > 0 && load_help_topics(host) == 0) st.help_available = 0;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -65,7 +66,27 @@ FileError write_all(int fd, const char* data, std::size_t size, off_t offset, bo
   return FileError::none;
 }
 
+// A path that exists but is not a regular file (a directory, a device, a
+// pipe) is refused before it is opened: reading it would fail or block.
+bool wrong_kind(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 }  // namespace
+
+int CountedFaults::before(FileOp) {
+  ++count_;
+  if (mode_ == Mode::fail_once && count_ == at_) {
+    struck_ = true;
+    return err_;
+  }
+  if (mode_ == Mode::kill_after && count_ > at_) {
+    struck_ = true;
+    return EIO;
+  }
+  return 0;
+}
 
 struct FileSlots::Slot {
   Kind kind = kNone;
@@ -75,6 +96,7 @@ struct FileSlots::Slot {
   std::string buffer;
   std::string text;  // the whole of a sequential input file
   std::size_t pos = 0;
+  long size = -1;    // the file's length as this slot made it; -1 unknown
 };
 
 FileSlots::FileSlots(const Drives& drives) : drives_(drives) {
@@ -113,6 +135,8 @@ FileError FileSlots::open_random(int slot, std::string_view name, int reclen, bo
   close(slot);
   std::filesystem::path path;
   if (FileError e = drives_.resolve(name, path); e != FileError::none) return e;
+  if (wrong_kind(path)) return FileError::device_error;
+  if (int err = injected(FileOp::open)) return from_errno(err);
   int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
   if (fd < 0) return from_errno(errno);
   s->kind = kRandom;
@@ -129,10 +153,17 @@ FileError FileSlots::open_text(int slot, std::string_view name, int kind) {
   close(slot);
   std::filesystem::path path;
   if (FileError e = drives_.resolve(name, path); e != FileError::none) return e;
+  if (wrong_kind(path)) return FileError::device_error;
+  if (int err = injected(FileOp::open)) return from_errno(err);
   if (kind == kInput) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::filesystem::exists(path) ? FileError::device_error : FileError::not_found;
+    std::error_code ec;
+    if (!in) return std::filesystem::exists(path, ec) ? FileError::device_error : FileError::not_found;
     s->text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+      s->text.clear();
+      return FileError::device_error;
+    }
     if (auto mark = s->text.find('\x1a'); mark != std::string::npos) s->text.resize(mark);
     s->pos = 0;
   } else {
@@ -213,17 +244,23 @@ FileError FileSlots::put(int slot, long record) {
   if (!s || s->kind != kRandom) return FileError::not_open;
   if (record < 1) return FileError::bad_record;
   s->buffer.resize(static_cast<std::size_t>(s->reclen), ' ');
-  return write_all(s->fd.get(), s->buffer.data(), s->buffer.size(),
-                   static_cast<off_t>(record - 1) * s->reclen, true);
+  if (int err = injected(FileOp::write)) return from_errno(err);
+  const long end = record * s->reclen;
+  const FileError e = write_all(s->fd.get(), s->buffer.data(), s->buffer.size(),
+                                static_cast<off_t>(record - 1) * s->reclen, true);
+  s->size = e != FileError::none ? -1 : s->size >= 0 ? std::max(s->size, end) : -1;
+  return e;
 }
 
 long FileSlots::length(int slot) const {
   Slot* s = slot_at(slot);
   if (!s || s->kind == kNone) return 0;
   if (s->kind == kInput) return static_cast<long>(s->text.size());
+  if (s->size >= 0) return s->size;
   struct stat st {};
   if (::fstat(s->fd.get(), &st) != 0) return 0;
-  return static_cast<long>(st.st_size);
+  s->size = static_cast<long>(st.st_size);
+  return s->size;
 }
 
 bool FileSlots::eof(int slot) const {
@@ -275,13 +312,92 @@ FileError FileSlots::read_item(int slot, std::string& out) {
 FileError FileSlots::write(int slot, std::string_view text) {
   Slot* s = slot_at(slot);
   if (!s || (s->kind != kOutput && s->kind != kAppend)) return FileError::not_open;
-  return write_all(s->fd.get(), text.data(), text.size(), 0, false);
+  if (int err = injected(FileOp::write)) return from_errno(err);
+  const FileError e = write_all(s->fd.get(), text.data(), text.size(), 0, false);
+  s->size = e == FileError::none && s->size >= 0 ? s->size + static_cast<long>(text.size()) : -1;
+  return e;
 }
 
 FileError FileSlots::write_line(int slot, std::string_view text) {
   std::string line(text);
   line += "\r\n";
   return write(slot, line);
+}
+
+FileError FileSlots::read_file(std::string_view name, std::string& out) {
+  out.clear();
+  std::filesystem::path path;
+  if (FileError e = drives_.resolve(name, path); e != FileError::none) return e;
+  if (wrong_kind(path)) return FileError::device_error;
+  if (int err = injected(FileOp::open)) return from_errno(err);
+  std::ifstream in(path, std::ios::binary);
+  std::error_code ec;
+  if (!in) return std::filesystem::exists(path, ec) ? FileError::device_error : FileError::not_found;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return FileError::device_error;
+  return FileError::none;
+}
+
+FileError FileSlots::truncate(int slot, long bytes) {
+  Slot* s = slot_at(slot);
+  if (!s || (s->kind != kRandom && s->kind != kOutput && s->kind != kAppend) || bytes < 0) return FileError::not_open;
+  if (int err = injected(FileOp::truncate)) return from_errno(err);
+  s->size = -1;
+  while (::ftruncate(s->fd.get(), static_cast<off_t>(bytes)) != 0)
+    if (errno != EINTR) return from_errno(errno);
+  s->size = bytes;
+  return FileError::none;
+}
+
+FileError FileSlots::sync(int slot) {
+  Slot* s = slot_at(slot);
+  if (!s || (s->kind != kRandom && s->kind != kOutput && s->kind != kAppend)) return FileError::not_open;
+  if (int err = injected(FileOp::sync)) return from_errno(err);
+  return ::fsync(s->fd.get()) == 0 ? FileError::none : from_errno(errno);
+}
+
+FileError FileSlots::sync_file(std::string_view name) {
+  std::filesystem::path p;
+  if (FileError e = drives_.resolve(name, p); e != FileError::none) return e;
+  if (wrong_kind(p)) return FileError::device_error;
+  if (int err = injected(FileOp::sync)) return from_errno(err);
+  Fd fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return from_errno(errno);
+  return ::fsync(fd.get()) == 0 ? FileError::none : from_errno(errno);
+}
+
+FileError FileSlots::sync_directory(std::string_view name) {
+  std::filesystem::path p;
+  if (FileError e = drives_.resolve(name, p); e != FileError::none) return e;
+  return sync_dir_of(p);
+}
+
+FileError FileSlots::sync_dir_of(const std::filesystem::path& file) const {
+  if (int err = injected(FileOp::sync)) return from_errno(err);
+  std::filesystem::path dir = file.parent_path();
+  if (dir.empty()) dir = ".";
+  Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() < 0) return from_errno(errno);
+  return ::fsync(fd.get()) == 0 ? FileError::none : from_errno(errno);
+}
+
+FileError FileSlots::replace(std::string_view from, std::string_view to, bool durable) {
+  std::filesystem::path src, dst;
+  if (FileError e = drives_.resolve(from, src); e != FileError::none) return e;
+  if (FileError e = drives_.resolve(to, dst); e != FileError::none) return e;
+  if (wrong_kind(src)) return FileError::device_error;
+  if (int err = injected(FileOp::rename)) return from_errno(err);
+  if (::rename(src.c_str(), dst.c_str()) != 0) return from_errno(errno);
+  return durable ? sync_dir_of(dst) : FileError::none;
+}
+
+FileError FileSlots::remove(std::string_view name, bool durable) {
+  std::filesystem::path p;
+  if (FileError e = drives_.resolve(name, p); e != FileError::none) return e;
+  if (wrong_kind(p)) return FileError::device_error;
+  if (int err = injected(FileOp::remove)) return from_errno(err);
+  if (::unlink(p.c_str()) != 0) return from_errno(errno);
+  return durable ? sync_dir_of(p) : FileError::none;
 }
 
 }  // namespace zel

@@ -12,8 +12,15 @@
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/file_faults.h"
 
 namespace zel {
+
+// How often the files of a view are forced to the disk (the setting
+// "sync" of zel.cfg). off: never (a killed zel loses nothing, a power loss
+// may); normal: at the end of data entry and whenever a control file is
+// replaced; full: also at every acknowledged change.
+enum class SyncLevel { off, normal, full };
 
 class FileSlots {
  public:
@@ -50,7 +57,8 @@ class FileSlots {
   FileError read_records(int slot, long first, long count, std::string& out) const;
   // Writes the buffer as record n (1-based).
   FileError put(int slot, long record);
-  // Length of the file in bytes.
+  // Length of the file in bytes (as this slot wrote it: the file is not
+  // asked again after the first time).
   long length(int slot) const;
 
   // Sequential input.
@@ -68,13 +76,41 @@ class FileSlots {
   FileError write(int slot, std::string_view text);
   FileError write_line(int slot, std::string_view text);
 
+  // The whole of a file, byte for byte (no end mark is looked for).
+  FileError read_file(std::string_view name, std::string& out);
+
+  // Cuts the file of a random or output slot to `bytes` bytes.
+  FileError truncate(int slot, long bytes);
+  // Forces what was written to the slot's file to the disk.
+  FileError sync(int slot);
+  // The same for a file by name, and for the directory that holds it.
+  FileError sync_file(std::string_view name);
+  FileError sync_directory(std::string_view name);
+  // Gives file `from` the name `to`, replacing that file at once; with
+  // `durable` the directory is forced to the disk afterwards.
+  FileError replace(std::string_view from, std::string_view to, bool durable);
+  // Deletes a file (a missing one is not_found); with `durable` the
+  // directory is forced to the disk afterwards.
+  FileError remove(std::string_view name, bool durable);
+
+  SyncLevel sync_level() const { return sync_level_; }
+  void set_sync_level(SyncLevel level) { sync_level_ = level; }
+  // Tests only: a hook that makes operations fail; nullptr removes it.
+  void set_faults(FileFaults* faults) { faults_ = faults; }
+
  private:
   struct Slot;
   Slot* slot_at(int slot) const;
   FileError open_text(int slot, std::string_view name, int kind);
 
+  // 0, or the errno the installed hook fails the operation with.
+  int injected(FileOp op) const { return faults_ ? faults_->before(op) : 0; }
+  FileError sync_dir_of(const std::filesystem::path& file) const;
+
   const Drives& drives_;
   std::vector<std::unique_ptr<Slot>> slots_;
+  SyncLevel sync_level_ = SyncLevel::normal;
+  FileFaults* faults_ = nullptr;
 };
 
 }  // namespace zel

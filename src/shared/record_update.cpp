@@ -136,6 +136,7 @@ bool RecordUpdate::find_group(int n) {
 
 void RecordUpdate::prepare_first_group() {
   CommonState& st = host_.state();
+  files_.note_reshaped();
   st.group_count = 1;
   st.group_tab(1, 1) = 1;
   st.group_tab(2, 1) = 0;
@@ -292,6 +293,7 @@ bool RecordUpdate::split() {
   const std::int16_t g_next = st.group_tab(3, g);
   const std::int16_t g_count = st.group_tab(2, g);
 
+  files_.note_reshaped();
   st.group_count = static_cast<std::int16_t>(G);
   st.group_tab(1, G) = static_cast<std::int16_t>(first);
   st.group_key(G) = g_key;
@@ -367,6 +369,7 @@ bool RecordUpdate::delete_entry() {
   st.group_dirty = 0;
   st.loaded_count = 0;
   if (st.group_count == 1) {
+    files_.note_reshaped();
     st.last_id = 0;
     st.next_id = 1;
     st.loaded_group = -1;
@@ -407,6 +410,7 @@ bool RecordUpdate::delete_entry() {
 
 void RecordUpdate::drop_group(int d) {
   CommonState& st = host_.state();
+  files_.note_reshaped();
   if (d < st.group_count) {
     for (int g = d; g < st.group_count; ++g) {
       for (int k = 1; k <= 3; ++k) st.group_tab(k, g) = st.group_tab(k, g + 1);

@@ -26,14 +26,6 @@ std::int16_t column_number(std::string_view line, std::size_t at) {
   return static_cast<std::int16_t>(v);
 }
 
-// Places the decimal digits of v so that the last one is in the fifth
-// column of the field at `at`.
-void put_column(std::string& line, std::size_t at, int v) {
-  std::string digits = std::to_string(std::abs(v));
-  if (digits.size() > 5) digits = digits.substr(digits.size() - 5);
-  line.replace(at + 5 - digits.size(), digits.size(), digits);
-}
-
 // Counts the numbers (runs of characters other than blanks and commas) in
 // a header line.
 int count_numbers(std::string_view line) {
@@ -151,9 +143,15 @@ ViewFiles::ViewFiles(Host& host) : host_(host) {
   verify();
 }
 
+ViewFiles::~ViewFiles() {
+  if (staging_) take_back(false);
+  flush_log(false);
+}
+
 FileError ViewFiles::open_log() { return host_.files().open_output(view_slot::kLog, host_.state().log_name); }
 
 FileError ViewFiles::open_index() {
+  on_disk_.clear();
   const CommonState& st = host_.state();
   return host_.files().open_random(view_slot::kIndex, name_in_data_dir(st, st.ind_name), 2 * st.block_words);
 }
@@ -190,7 +188,7 @@ void ViewFiles::put_data_record() {
 }
 
 bool ViewFiles::read_data_record(long id) {
-  if (host_.files().get(view_slot::kData, id) != FileError::none) {
+  if (fetch(view_slot::kData, id) != FileError::none) {
     show_cannot_read(host_, host_.state().dat_name);
     return false;
   }
@@ -200,7 +198,7 @@ bool ViewFiles::read_data_record(long id) {
 
 bool ViewFiles::write_data_record(long id) {
   put_data_record();
-  if (host_.files().put(view_slot::kData, id) != FileError::none) {
+  if (store(view_slot::kData, id) != FileError::none) {
     show_cannot_store(host_, host_.state().dat_name);
     return false;
   }
@@ -248,6 +246,7 @@ bool ViewFiles::read_group_table() {
     }
   }
   files.close(view_slot::kControl);
+  committed_valid_ = false;
   if (verify() != TableFault::none) {
     show_cannot_read(host_, st.ctl_name);
     return false;
@@ -256,6 +255,8 @@ bool ViewFiles::read_group_table() {
 }
 
 bool ViewFiles::write_control_file() {
+  if (staging_ && !commit_change()) return false;
+  flush_log(true);
   CommonState& st = host_.state();
   FileSlots& files = host_.files();
   if (st.next_id == 1) {
@@ -272,26 +273,28 @@ bool ViewFiles::write_control_file() {
     return false;
   };
   if (verify() != TableFault::none) return fail();
-  if (files.open_output(view_slot::kControl, fresh) != FileError::none) return fail();
-  std::string header;
-  for (int v : {st.ctl_key_len, st.last_id, st.group_count, st.group_capacity, st.next_id, st.record_count})
-    header += int_print(v);
-  if (files.write_line(view_slot::kControl, header) != FileError::none) return fail();
-  if (st.next_id != 1) {
-    for (int first = 1; first <= st.group_count; first += 5) {
-      std::string line(kGroupLine, ' ');
-      for (int g = first; g < first + 5 && g <= st.group_count; ++g) {
-        const std::size_t p = static_cast<std::size_t>(24 * (g - first));
-        put_column(line, p, st.group_tab(1, g));
-        put_column(line, p + 5, st.group_tab(2, g));
-        put_column(line, p + 10, st.group_tab(3, g));
-        line.replace(p + 15, 9, padded(st.group_key(g), 9));
-      }
-      if (files.write_line(view_slot::kControl, line) != FileError::none) return fail();
+  // What the journal holds must be on the disk before the journal goes.
+  const bool durable = files.sync_level() != SyncLevel::off;
+  if (durable) {
+    for (const auto& [slot, name] : {std::pair{view_slot::kIndex, st.ind_name}, std::pair{view_slot::kData, st.dat_name}}) {
+      const std::string path = name_in_data_dir(st, name);
+      FileError e = FileError::none;
+      if (files.is_open(slot) && files.name(slot) == path)
+        e = files.sync(slot);
+      else if (file_exists(host_.drives(), path))
+        e = files.sync_file(path);
+      if (e != FileError::none) return fail();
     }
   }
+  const TableImage table = table_image(st);
+  if (files.open_output(view_slot::kControl, fresh) != FileError::none) return fail();
+  if (files.write(view_slot::kControl, control_text(table)) != FileError::none) return fail();
+  if (durable && files.sync(view_slot::kControl) != FileError::none) return fail();
   files.close(view_slot::kControl);
-  if (rename_file(host_.drives(), fresh, target) != FileError::none) return fail();
+  if (files.replace(fresh, target, durable) != FileError::none) return fail();
+  remove_journal();
+  committed_ = table;
+  committed_valid_ = true;
   return true;
 }
 
@@ -306,7 +309,11 @@ int ViewFiles::write_slot() const {
 long ViewFiles::blocks_in(int slot) const {
   const FileSlots& f = host_.files();
   if (!f.is_open(slot) || geometry_.block_bytes <= 0 || f.reclen(slot) != geometry_.block_bytes) return -1;
-  return f.length(slot) / geometry_.block_bytes;
+  long blocks = f.length(slot) / geometry_.block_bytes;
+  if (held(slot))
+    for (const PageWrite& p : pending_)
+      if (p.slot == slot) blocks = std::max(blocks, p.record);
+  return blocks;
 }
 
 void ViewFiles::place(std::string& block, int s, std::int16_t id, std::string_view text) const {
@@ -328,11 +335,13 @@ void ViewFiles::remember_image(int g) {
   image_group_ = g;
   image_block_ = st.group_tab(1, g);
   image_file_ = host_.files().name(view_slot::kIndex);
-  image_id_.assign(1, 0);
-  image_text_.assign(1, Text());
+  // Element 0 is not used; the texts keep their storage from image to image.
+  const auto n = static_cast<std::size_t>(std::max<int>(st.loaded_count, 0)) + 1;
+  image_id_.resize(n);
+  image_text_.resize(n);
   for (int e = 1; e <= st.loaded_count; ++e) {
-    image_id_.push_back(st.entry_id(e));
-    image_text_.push_back(st.entry_text(e));
+    image_id_[static_cast<std::size_t>(e)] = st.entry_id(e);
+    image_text_[static_cast<std::size_t>(e)] = st.entry_text(e);
   }
 }
 
@@ -354,14 +363,22 @@ bool ViewFiles::read_group(int g) {
     return fail();
   st.loaded_group = static_cast<std::int16_t>(g);
   st.loaded_count = static_cast<std::int16_t>(count);
+  if (staging_) touched_.push_back(g);
   const int slot = read_slot();
   const auto sw = static_cast<std::size_t>(geometry_.slot_width);
   const auto tl = static_cast<std::size_t>(geometry_.text_len);
   long b = st.group_tab(1, g);
   int i = 1;
+  if (slot == view_slot::kIndex) on_disk_.clear();
   for (int k = 0; k < geometry_.blocks_per_group && i <= count; ++k, ++b) {
-    if (files.get(slot, b) != FileError::none) return fail();
+    const bool staged = held(slot) && std::any_of(pending_.begin(), pending_.end(), [&](const PageWrite& p) {
+                          return p.slot == slot && p.record == b;
+                        });
+    if (fetch(slot, b) != FileError::none) return fail();
     const std::string& buf = files.buffer(slot);
+    // The blocks as the disk holds them: the old bytes, should the change
+    // that rewrites them have to be taken back.
+    if (slot == view_slot::kIndex && !staged) on_disk_.push_back({slot, b, buf});
     for (int s = 1; s <= geometry_.slots_per_block && i <= count; ++s, ++i) {
       const std::size_t at = static_cast<std::size_t>(s - 1) * sw;
       const std::int16_t id = bytes_int16(std::string_view(buf).substr(at, 2));
@@ -404,7 +421,7 @@ bool ViewFiles::write_entries(int block, int i1, int i2) {
     }
     if (s == geometry_.slots_per_block) {
       files.buffer(slot) = text;
-      if (files.put(slot, b) != FileError::none) return fail();
+      if (store(slot, b) != FileError::none) return fail();
       ++b;
       text = blanks;
       s = 0;
@@ -413,7 +430,7 @@ bool ViewFiles::write_entries(int block, int i1, int i2) {
   }
   if (s > 1) {
     files.buffer(slot) = text;
-    if (files.put(slot, b) != FileError::none) return fail();
+    if (store(slot, b) != FileError::none) return fail();
   }
   st.group_dirty = 0;
   // What the disk holds for the loaded group is no longer known.
@@ -458,7 +475,7 @@ bool ViewFiles::write_back_group() {
     std::string text = blanks;
     for (int i = i1; i <= i2; ++i) place(text, i - i1 + 1, st.entry_id(i), st.entry_text(i));
     files.buffer(view_slot::kIndex) = text;
-    if (files.put(view_slot::kIndex, first + (i1 - 1) / spb) != FileError::none) {
+    if (store(view_slot::kIndex, first + (i1 - 1) / spb) != FileError::none) {
       forget_image();
       show_cannot_store(host_, st.ind_name);
       return false;
@@ -481,7 +498,7 @@ bool ViewFiles::read_entry(int g, int i, std::int16_t& id, Text& text) {
   if (g < 1 || g > st.group_count || i < 1 || i > st.group_tab(2, g) || !geometry_.usable()) return false;
   const int slot = read_slot();
   const int spb = geometry_.slots_per_block;
-  if (host_.files().get(slot, st.group_tab(1, g) + (i - 1) / spb) != FileError::none) {
+  if (fetch(slot, st.group_tab(1, g) + (i - 1) / spb) != FileError::none) {
     show_cannot_read(host_, st.ind_name);
     return false;
   }
@@ -496,6 +513,11 @@ bool ViewFiles::log_line(std::string_view code, int id, std::string_view text) {
   std::string line(code);
   line += int_print(id);
   line += text;
+  if (staging_) {
+    pending_log_.push_back(std::move(line));
+    return true;
+  }
+  flush_log(true);
   if (host_.files().write_line(view_slot::kLog, line) != FileError::none) {
     show_cannot_store(host_, host_.state().log_name);
     return false;

@@ -19,6 +19,7 @@
 
 #include "platform/drives.h"
 #include "shared/state_array.h"
+#include "shared/view_journal.h"
 
 namespace zel {
 
@@ -31,6 +32,7 @@ constexpr int kLog = 2;
 constexpr int kData = 3;
 constexpr int kControl = 4;  // also another view's data file
 constexpr int kSecondary = 5;
+constexpr int kJournal = 13;  // NAME.JNL, open for appending while a view changes
 }  // namespace view_slot
 
 // "06-CANNOT READ B:CUST FROM DRIVE B:" and "05-CANNOT STORE B:CUST IN
@@ -96,6 +98,12 @@ class ViewFiles {
  public:
   // Computes the geometry and checks the group table carried in the state.
   explicit ViewFiles(Host& host);
+  // A change still in the making when the program ends (a hand-over or an
+  // end of zel from inside an operation) is taken back, so that whatever
+  // writes the files next starts from the last acknowledged change.
+  ~ViewFiles();
+  ViewFiles(const ViewFiles&) = delete;
+  ViewFiles& operator=(const ViewFiles&) = delete;
 
   Host& host() { return host_; }
 
@@ -137,8 +145,28 @@ class ViewFiles {
   // Rewrites the control file from the counters and the group table. The
   // new file replaces the old one whole, or not at all: a failure shows
   // "05-CANNOT STORE", leaves the old file and returns false. A table that
-  // fails its check is not written.
+  // fails its check is not written. This is the checkpoint of the journal:
+  // the index and data files are forced to the disk first (sync normal or
+  // full), and the journal is removed once the new file is in place.
   bool write_control_file();
+
+  // One acknowledged change. From begin_change the pages written to the
+  // index (slot 1) and the data file (slot 3) and the log lines are held in
+  // memory, and reads see them. commit_change writes the loaded group back,
+  // appends the change to the journal (forced to the disk with sync full),
+  // then writes the pages into the files and the log lines into the log. A
+  // failure shows "05-CANNOT STORE", leaves the files, the journal and the
+  // counters, group table and loaded group as they were before
+  // begin_change, and returns false. abandon_change drops the change the
+  // same way without writing anything.
+  void begin_change();
+  bool commit_change();
+  void abandon_change();
+  bool changing() const { return staging_; }
+  // Told by the record routines when groups were added, dropped or moved
+  // in the table (a split, a drop), so that the change compares the whole
+  // table rather than the loaded groups only.
+  void note_reshaped() { reshaped_ = true; }
 
   // Loads group g into entry_id / entry_text (slot 5 in secondary mode
   // reading, state_code 9 or more). Reading stops at the group's count.
@@ -181,6 +209,19 @@ class ViewFiles {
   // writes only the blocks that changed.
   void remember_image(int g);
   void forget_image();
+  // Record `record` of slot 1 or 3 into / from the slot's buffer, through
+  // the pages of the change in the making.
+  FileError fetch(int slot, long record);
+  FileError store(int slot, long record);
+  bool held(int slot) const;
+  // The change into the journal, then into the files; false (nothing
+  // changed on disk) when a write fails.
+  bool append_to_journal(const JournalChange& change);
+  bool write_pages(const std::vector<PageWrite>& pages);
+  void take_back(bool tell);
+  // Writes the log lines held back; a failure shows 05 when `tell`.
+  bool flush_log(bool tell);
+  void remove_journal();
 
   Host& host_;
   IndexGeometry geometry_;
@@ -192,6 +233,21 @@ class ViewFiles {
   std::string image_file_;
   std::vector<std::int16_t> image_id_;
   std::vector<Text> image_text_;
+
+  // The change in the making, and the table as the last acknowledged
+  // change left it.
+  bool staging_ = false;
+  std::vector<PageWrite> pending_;
+  std::vector<int> touched_;  // the groups loaded while the change was made
+  bool reshaped_ = false;     // groups were split or dropped in the change
+  // Index blocks as the disk holds them (those of the group read last).
+  std::vector<PageWrite> on_disk_;
+  const std::string* disk_page(int slot, long record) const;
+  std::vector<std::string> pending_log_;
+  std::string log_buffer_;  // acknowledged changes' log lines not yet written
+  TableImage committed_;
+  bool committed_valid_ = false;
+  long journal_end_ = -1;  // the journal's length before the change in writing
 };
 
 }  // namespace zel

@@ -162,8 +162,9 @@ ControlHeader read_control_header(Host& host) {
   FileSlots& files = host.files();
   ControlHeader result = ControlHeader::damaged;
   std::array<std::int16_t, 6> v{};
-  if (files.open_input(kControlSlot, name_in_data_dir(st, st.ctl_name)) != FileError::none) {
-    result = ControlHeader::empty;
+  if (const FileError e = files.open_input(kControlSlot, name_in_data_dir(st, st.ctl_name)); e != FileError::none) {
+    // Only a control file that is not there reads as empty.
+    result = e == FileError::not_found ? ControlHeader::empty : ControlHeader::damaged;
   } else {
     std::string line;
     files.read_line(kControlSlot, line);
@@ -224,9 +225,14 @@ void count_screen_fields(Host& host) {
   FileSlots& files = host.files();
   const int slot = screen_file_slot(st);
   st.view_total = 0;
-  if (files.open_input(slot, name_in_data_dir(st, st.scr_name)) != FileError::none) {
+  if (const FileError e = files.open_input(slot, name_in_data_dir(st, st.scr_name)); e != FileError::none) {
     files.close(slot);
-    show_message(host, "01-" + st.scr_name + " IS A NEW NAME IN THE SPECIFIED DRIVE" + std::string(10, ' '));
+    // A name that is there but cannot be read (a directory, a device, no
+    // right to read it) is not a new name.
+    if (e == FileError::device_error)
+      show_message(host, "63-" + st.scr_name + " IS DAMAGED");
+    else
+      show_message(host, "01-" + st.scr_name + " IS A NEW NAME IN THE SPECIFIED DRIVE" + std::string(10, ' '));
     st.field_count = -1;
     return;
   }

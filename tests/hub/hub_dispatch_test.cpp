@@ -195,7 +195,10 @@ TEST_F(HubDispatch, RefusedMenuOptionsAskAgain) {
        "cust{ENTER}{SNAP}25", {"ZELHUB", "ZELTOP"}},
       {"option level 2 offers it", [](CommonState& st) { st.run_options(10) = 2; }, nullptr, "cust{ENTER}{SNAP}2",
        {"ZELHUB", "ZELASK"}, 7},
-      {"no report on a view without records", {}, "", "cust{ENTER} {SNAP}35", {"ZELHUB", "ZELTOP"}},
+      // The header of a file set whose records were all deleted (the data
+      // file keeps their bytes, the note 04 waits for the blank).
+      {"no report on a view without records", {}, " 5  0  0  40  1  0 \r\n", "cust{ENTER} {SNAP}35",
+       {"ZELHUB", "ZELTOP"}},
       {"browse only: no multi record update, but a report",
        [](CommonState& st) { st.start_access = "VIEW"; }, nullptr, "cust{ENTER}{SNAP}23", {"ZELHUB", "ZELASK"}, 2},
   };

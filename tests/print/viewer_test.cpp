@@ -3,8 +3,9 @@
 // with the matches highlighted (accented capitals through the case table),
 // End turning capture off, a full disk, and SCREEN.PRT gone after the copy.
 
-#include <unistd.h>
+#include <cerrno>
 
+#include "platform/file_faults.h"
 #include "print/screen_viewer.h"
 #include "print_fixture.h"
 #include "test_host.h"
@@ -92,16 +93,19 @@ TEST_F(PrintSession, EndStopsCapturingAndTheListPausesPlainly) {
 }
 
 TEST_F(PrintSession, FullDiskEndsScrollingAndTheReportGoesOn) {
-  // SCREEN.PRT leads to a device whose disk is always full (a drive of
-  // the home maps its directory, so the link stays within zel's drives).
-  ASSERT_EQ(::symlink("/dev/full", (home() / "C" / "SCREEN.PRT").c_str()), 0);
+  // Every write after the sort finds the disk full: the first is the
+  // capture of the screen list into SCREEN.PRT.
+  struct DiskFull : FileFaults {
+    int before(FileOp op) override { return op == FileOp::write ? ENOSPC : 0; }
+  };
+  static DiskFull full;
   ReportSetup setup = screen_by_status();
-  setup.machine = [](Host& h) { h.drives().map('E', "/dev"); };
+  setup.machine = [](Host& h) { h.files().set_faults(&full); };
   run(setup, "{SNAP}{ENTER}{SNAP}{ENTER}{ENTER}{ENTER}{ENTER}");
   ASSERT_GE(snaps.size(), 2u);
   EXPECT_TRUE(has(row(snaps[0], 25), "DISKETTE C: IS FULL, SCROLLING ABORTED")) << row(snaps[0], 25);
   EXPECT_TRUE(has(row(snaps[1], 25), "PRESS ANY KEY TO PROCEED"));
-  // (The link to the device stays: zel deletes only files.)
+  EXPECT_FALSE(fs::exists(home() / "C" / "SCREEN.PRT"));
   EXPECT_EQ(landed.program, "ZELASK");
 }
 

@@ -89,6 +89,7 @@ TEST(ConfigReader, ValuesCommentsDrivesAndPrinters) {
           "printer(TXT:) = plain | lp\n"
           "  \t\n"
           "   # an indented comment\n";
+  text.replace(text.find("sync = normal"), 13, "sync = full");
   Configuration config;
   CommonState st = read(text, &config);
   EXPECT_EQ(st.banner, "# NOT A COMMENT ");
@@ -104,6 +105,11 @@ TEST(ConfigReader, ValuesCommentsDrivesAndPrinters) {
   EXPECT_FALSE(config.printers[3].route.plain);
   EXPECT_EQ(config.printers[4].route.command, "lp");
   EXPECT_TRUE(config.printers[4].route.plain);
+  EXPECT_EQ(config.sync, SyncLevel::full);
+  int sync_line = 0;
+  Configuration plain;
+  read(changed("sync", "", &sync_line), &plain);
+  EXPECT_EQ(plain.sync, SyncLevel::normal);
 }
 
 TEST(ConfigReader, CrLfLinesAndTheEndMarker) {
@@ -145,6 +151,7 @@ TEST(ConfigReader, DamageIsReportedWithFileAndLine) {
       {"", "drive(BB) = /tmp", "bad subscript: a drive is set as drive(X) with a letter X"},
       {"", "drive(C) =", "drive(C) needs a directory"},
       {"", "printer(LPT9:) = |", "printer(LPT9:) needs a command after |"},
+      {"sync", "sync = always", "sync must be full, normal or off"},
       {"banner", "banner = \" DATA", "a quoted text without its closing quote"},
       {"banner", "banner = \"A\" B", "something follows the closing quote"},
       {"banner", "banner = 5 \xE2\x82\xAC", "the character U+20AC has no place in the character set"},

@@ -1,0 +1,45 @@
+#pragma once
+// What opening a view checks in its files before it trusts them, and the
+// recovery of a view whose journal (view_journal.h) holds acknowledged
+// changes that an interruption kept from the control file. A file that is
+// missing or damaged beside files that hold records is never taken for an
+// empty view: the view is refused with a numbered message naming the file,
+// and F4 at the message shows the help page that says what to do.
+//
+// Messages: "61-NOTE: n CHANGES TO B:CUST RECOVERED", "61-NOTE: INDEX OF
+// B:CUST REBUILT FROM ITS DATA FILE", "62-B:CUST.CTL IS
+// MISSING", "63-B:CUST.DAT IS DAMAGED"; a journal that cannot be replayed
+// gives "06-CANNOT READ B:CUST FROM DRIVE B:", one that cannot be written
+// out "05-CANNOT STORE ...".
+
+#include "shared/view_lookup.h"
+
+namespace zel {
+
+class Host;
+
+// The help topic of a view that cannot be opened.
+inline constexpr const char* kDamagedViewTopic = "0.06.3";
+
+// Before the control file's header is read (the record and index lengths
+// of the view are set): every file of the set that exists must be a
+// readable regular file; a journal is replayed and removed; a control file
+// that is missing or empty beside a data or index file that holds
+// something refuses the view. False when the view is refused (the message
+// was shown).
+bool recover_view_files(Host& host, const HelpTopic& help = {});
+
+// After the header was read: the counters must agree with each other and
+// with the data file's length, and a view with records must have its data
+// and index files. False when the view is refused.
+bool check_view_counters(Host& host, const HelpTopic& help = {});
+
+// After the counters were checked: the group table must hold and the index
+// must hold exactly the records 1 .. last_id. When it does not, the index
+// and the group table are built afresh from the data file (the counters
+// and the data file are sound, so that is the only way back), with the
+// note "61-NOTE: INDEX OF B:CUST REBUILT FROM ITS DATA FILE"; a rebuild that
+// cannot be written refuses the view with 06.
+bool check_view_index(Host& host, const HelpTopic& help = {});
+
+}  // namespace zel
