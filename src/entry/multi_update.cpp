@@ -263,14 +263,21 @@ WalkEnd MultiRun::walk() {
       upd.cur_group = g;
       upd.cur_pos = i;
       if (deleting_) {
+        // Each record is one acknowledged change: deleted and renumbered
+        // whole, or not at all.
+        s_.files.begin_change();
         s_.files.log_line("DE", id, st_.entry_text(i));
-        if (!upd.delete_entry()) return WalkEnd::stopped;
-        st_.dat_rec.clear();
-        ++changed_;
-        st_.ctl_dirty = 1;
-        const int freed = upd.keep_id;
         const int next_id = st_.next_id;
-        if (!upd.renumber()) return WalkEnd::stopped;
+        const bool deleted = upd.delete_entry();
+        st_.dat_rec.clear();
+        const int freed = upd.keep_id;
+        if (!deleted || !upd.renumber()) {
+          s_.files.abandon_change();
+          return WalkEnd::stopped;
+        }
+        st_.ctl_dirty = 1;
+        if (!s_.files.commit_change()) return WalkEnd::stopped;
+        ++changed_;
         // The record with the highest id moved into the freed one.
         if (st_.next_id == next_id - 1) ahead_.put(freed, st_.dat_rec);
         st_.dat_rec.clear();
@@ -285,7 +292,12 @@ WalkEnd MultiRun::walk() {
       const std::string old_key = upd.key_of(upd.old_text);
       apply_patterns();
       const std::string new_key = head(prepare_for_storage(st_, st_.field_value(st_.key_field)), st_.key_len);
-      if (!upd.update_record()) return WalkEnd::stopped;
+      s_.files.begin_change();
+      if (!upd.update_record()) {
+        s_.files.abandon_change();
+        return WalkEnd::stopped;
+      }
+      if (!s_.files.commit_change()) return WalkEnd::stopped;
       ahead_.put(id, st_.dat_rec);
       ++changed_;
       done[static_cast<std::size_t>(id)] = 1;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <regex>
 #include <filesystem>
 #include <optional>
 
@@ -14,6 +16,7 @@
 #include "entry_fixture.h"
 #include "shared/query_key_range.h"
 #include "shared/view_lookup.h"
+#include "shared/view_recovery.h"
 
 namespace zel {
 namespace {
@@ -108,9 +111,13 @@ class MultiRun : public ::testing::Test {
   // file's table, the index blocks and the data records; every fault found
   // on the way is added to `faults`.
   std::vector<std::string> on_disk(std::vector<std::string>& faults) {
+    fx.host().files().close_all();
+    fx.t.keys(" ");
+    // A change the journal holds but the control file does not is brought
+    // back as the next opening of the view would.
+    if (!recover_view_files(fx.host())) faults.push_back("the files cannot be recovered");
     reopen();
     CommonState& st = fx.st();
-    fx.t.keys(" ");
     st.group_count = 0;
     st.loaded_group = 0;
     st.group_dirty = 0;
@@ -317,6 +324,44 @@ TEST(MultiRunTwoIndexes, ChangesHandOverToZelhubForTheOtherIndexes) {
   EXPECT_EQ(fx.log().substr(fx.log().size() - 36), "UP 1 ALPHA ROME \r\nUP 1 ALPHA BERN \r\n");
   EXPECT_FALSE(fx.host().files().is_open(view_slot::kData));
 }
+
+}  // namespace
+}  // namespace zel
+
+namespace zel {
+namespace {
+
+// A file operation that fails somewhere in a run (the disk full at the n-th
+// one): a record change it strikes is refused and stops the run; one that
+// strikes the control file at the end leaves the changes in the journal,
+// which the next opening replays. Either way the count says how many were
+// changed, and the files hold exactly those, whole.
+class MultiRunFault : public MultiRun, public ::testing::WithParamInterface<std::tuple<int, long>> {};
+
+TEST_P(MultiRunFault, StopsWithTheChangesBeforeItWhole) {
+  const auto [mode, n] = GetParam();
+  CountedFaults faults;
+  faults.fail_at(n, ENOSPC);
+  fx.host().files().set_faults(&faults);
+  run(mode, "#3>0", {"", "!"}, "    ");
+  fx.host().files().set_faults(nullptr);
+  std::smatch m;
+  const std::string screen = fx.t.screen().as_text();
+  const std::regex count(" ([0-9]+)  RECORDS (UPDATED|DELETED)");
+  ASSERT_TRUE(std::regex_search(screen, m, count)) << screen;
+  const long changed = std::stol(m[1]);
+  const std::vector<std::string> r = records();
+  if (mode == 4) {
+    ASSERT_EQ(r.size(), 12u);
+    EXPECT_EQ(std::count_if(r.begin(), r.end(), [](const std::string& s) { return s.substr(6, 5) == "     "; }),
+              changed);
+  } else {
+    EXPECT_EQ(static_cast<long>(r.size()), 12 - changed);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFewOperations, MultiRunFault,
+                         ::testing::Combine(::testing::Values(4, 5), ::testing::Values(1L, 2L, 3L, 5L, 8L, 13L, 21L, 34L, 55L, 89L)));
 
 }  // namespace
 }  // namespace zel
