@@ -28,8 +28,18 @@ void Order::run(Host& host) {
   if (ps.fresh) not_printed(0);
   const int code = st_->state_code;
   st_->state_code = 0;
-  if (code == 1) help_menu();
-  if (code == 109) file_browser();
+  if (code == 1 || code == 109) {
+    // Keys that end while another file is looked at: the view's own state
+    // goes back first, so that what zel writes on its way out is the view's.
+    try {
+      if (code == 1) help_menu();
+      file_browser();
+    } catch (const KeysEnded&) {
+      if (other_) other_->close();
+      restore_view_state();
+      throw;
+    }
+  }
   // The form choice is not built yet: 112 offers the output menu, where
   // the form item says so.
   if (code == 118 || code == 112) output_menu();

@@ -151,7 +151,10 @@ bool OtherFile::open(const FileChoice& choice) {
       files.length(kDataSlot) < static_cast<long>(st.last_id) * st.dat_reclen)
     return refuse();
   records_ = st.last_id;
+  // Nothing of this file is ever written.
   st.loaded_group = 0;
+  st.group_dirty = 0;
+  st.ctl_dirty = 0;
   st.browse_pos = 1;
   open_ = true;
   return true;
