@@ -89,6 +89,21 @@ TEST_F(FileBrowser, WindowStepsMovesScrollsAndClearsOverTheEntryForm) {
   EXPECT_TRUE(shows(s[9], "ORDER NO.:    ______"));
 }
 
+TEST_F(FileBrowser, CornerThreeAndTheRestOfLongLines) {
+  // The tutorial's lines are longer than the window: the right arrow shows
+  // what lies beyond it; a short line stays as it is.
+  ASSERT_EQ(run(orders_entry() + "Bhelpuser3{SNAP}{RIGHT}{SNAP}N{SNAP}"), 3);
+  const std::vector<std::string> s = screens();
+  ASSERT_GE(s.size(), 3u);
+  EXPECT_TRUE(shows(row(s[0], 12), "HELPUSER")) << s[0];
+  EXPECT_EQ(row(s[0], 13).rfind("│PAGE: 01 ", 0), 0u) << s[0];
+  EXPECT_EQ(row(s[0], 15).rfind("│zel keeps your records in views. A vie", 0), 0u) << s[0];
+  EXPECT_EQ(row(s[0], 19).rfind("│This tutorial takes you from the start", 0), 0u) << s[0];
+  EXPECT_EQ(row(s[1], 13).rfind("│PAGE: 01 ", 0), 0u) << s[1];
+  EXPECT_EQ(row(s[1], 15).rfind("│w is a form of numbered fields on     ", 0), 0u) << s[1];
+  EXPECT_TRUE(shows(row(s[2], 14), "TOPIC: THE ACCESS NAME")) << "the next record shows lines from the start\n" << s[2];
+}
+
 TEST_F(FileBrowser, ColoursOfTheWindow) {
   // The colours are not in the text of the screen; the window still shows
   // after every Alt key and after Alt-8 (black on white).
