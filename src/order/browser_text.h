@@ -39,6 +39,17 @@ inline std::string without_drive(std::string_view name) {
 // A stored file name without its drive and extension ("B:CUST.SCR" -> "CUST").
 inline std::string bare_name(std::string_view stored) { return without_drive(without_extension(stored)); }
 
+// The stored name of a help file of the administration path ("C:HELPUSER.SCR"):
+// the path as the user set it, without the data directory that the opening
+// of a view's file puts after the drive again.
+inline std::string help_screen_name(const CommonState& st, std::string_view name) {
+  std::string path = st.adm_path;
+  const std::string& dir = st.data_dir;
+  if (!dir.empty() && path.size() >= dir.size() + 2 && path.compare(path.size() - dir.size(), dir.size(), dir) == 0)
+    path.erase(path.size() - dir.size());
+  return path + std::string(name) + ".SCR";
+}
+
 inline FileChoice slot_choice(const CommonState& st, int slot) {
   return FileChoice{st.fkey_file(slot, 1), st.fkey_file(slot, 2), st.fkey_file(slot, 3), st.fkey_info(slot, 1)};
 }

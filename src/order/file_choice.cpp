@@ -106,7 +106,7 @@ bool Order::choose_file(FileChoice& out, int& key) {
     // Step 5: the help files, in the administration path.
     for (const char* help : {"HELPUSER", "PROCUSER"}) {
       if (name.find(help) != std::string::npos) {
-        out = FileChoice{st.adm_path + help + ".SCR", "", "", 0};
+        out = FileChoice{help_screen_name(st, help), "", "", 0};
         return true;
       }
     }

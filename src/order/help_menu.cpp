@@ -2,6 +2,7 @@
 // the operating procedure, each shown record by record on the full screen
 // with its own layout.
 
+#include "order/browser_text.h"
 #include "order/order_program.h"
 #include "shared/help_viewer.h"
 #include "shared/line_editor.h"
@@ -53,7 +54,7 @@ void Order::help_menu() {
       }
       if (a.key_code != key_code::kOrdinary) continue;
       if (a.ch == '1' || a.ch == '3') {
-        choice = FileChoice{st.adm_path + (a.ch == '1' ? "HELPUSER.SCR" : "PROCUSER.SCR"), "", "", 0};
+        choice = FileChoice{browser::help_screen_name(st, a.ch == '1' ? "HELPUSER" : "PROCUSER"), "", "", 0};
         chosen = true;
       } else if (a.ch == '2') {
         st.access_name = st.start_access;
