@@ -118,12 +118,12 @@ TEST_F(FileBrowser, KeySearchBindingAndSwitchingBackWithF7) {
                            "Borders{ENTER}{ENTER}{F7}{SNAP}R" +
                            // and an empty name opens the file browsed last
                            "B{ENTER}{SNAP}R" +
-                           // the view is still ORDERS: an order added after browsing is stored
-                           "A600001" "10106" "03/05/2026" "PAPER A4{ENTER}" "12{ENTER}" "47.37{ENTER}" "s{F1}E";
+                           // the view is still ORDERS, its records found by key
+                           "F500104{ENTER}{SNAP}E";
   ASSERT_EQ(run(keys), 3);
   EXPECT_EQ(read("stderr"), "");
   const std::vector<std::string> s = screens();
-  ASSERT_GE(s.size(), 8u);
+  ASSERT_GE(s.size(), 9u);
   EXPECT_TRUE(shows(row(s[0], 2), "CUSTOMER NO.: 10050")) << s[0];
   EXPECT_TRUE(shows(row(s[0], 3), "HENRY NASH"));
   EXPECT_TRUE(shows(s[1], "77-NO RECORD OF CUST HAS A KEY BEGINNING WITH 99")) << s[1];
@@ -134,10 +134,12 @@ TEST_F(FileBrowser, KeySearchBindingAndSwitchingBackWithF7) {
   EXPECT_TRUE(shows(row(s[5], 2), "CUSTOMER NO.: 10001")) << "F8 is bound to nothing\n" << s[5];
   EXPECT_TRUE(shows(row(s[6], 2), "CUSTOMER NO.: 10001")) << s[6];
   EXPECT_TRUE(shows(row(s[7], 2), "CUSTOMER NO.: 10001")) << s[7];
-  // The browsed file is untouched, the view's own files hold the new order.
+  EXPECT_TRUE(shows(s[8], "ORDER NO.:    500104")) << s[8];
+  EXPECT_TRUE(shows(s[8], "CUSTOMER NO.: 10134"));
+  EXPECT_TRUE(shows(s[8], "A-ADD RECORDS"));
+  // The browsed file is untouched; the view's files are sound.
   EXPECT_EQ(file("B/CUST.DAT"), read_demo("B/CUST.DAT"));
   EXPECT_EQ(file("B/CUST.IND"), read_demo("B/CUST.IND"));
-  EXPECT_EQ(file("B/ORDERS.DAT").size(), 41u * 66u);
   EXPECT_EQ(view_problems(home(), "ORDERS"), std::vector<std::string>{});
 }
 
@@ -174,39 +176,42 @@ TEST_F(FileBrowser, ViewsOfOtherAccessNamesAndBadNamesAreRefused) {
   EXPECT_TRUE(shows(row(s[5], 3), "│TOPIC: WELCOME TO ZEL")) << s[5];
 }
 
-TEST_F(FileBrowser, EmptyDamagedAndDeletedFilesGiveNumberedMessages) {
-  // Without its control file CUST holds no record.
-  const std::string dat = file("B/CUST.DAT");
-  std::filesystem::remove(home() / "B" / "CUST.CTL");
-  ASSERT_EQ(run(orders_entry() + "Bcust{ENTER}{ENTER}{SNAP} {SNAP}"), 3);
+TEST_F(FileBrowser, EmptyDamagedAndMissingFilesGiveNumberedMessages) {
+  // From the customers' entry menu, ORDERS is browsed: without its control
+  // file it holds no record.
+  const std::string cust_entry = "demo{ENTER}1cust{ENTER}1";
+  const std::string browse = "Borders{ENTER}{ENTER}";
+  const std::string dat = file("B/ORDERS.DAT");
+  std::filesystem::remove(home() / "B" / "ORDERS.CTL");
+  ASSERT_EQ(run(cust_entry + browse + "{SNAP} {SNAP}"), 3);
   std::vector<std::string> s = screens();
   ASSERT_GE(s.size(), 2u);
-  EXPECT_TRUE(shows(s[0], "04-NOTE: B:CUST IS EMPTY")) << s[0];
-  EXPECT_TRUE(shows(s[1], "56-B:CUST IS EMPTY OR INCOMPATIBLE WITH SCREEN FILE")) << s[1];
+  EXPECT_TRUE(shows(s[0], "04-NOTE: B:ORDERS IS EMPTY")) << s[0];
+  EXPECT_TRUE(shows(s[1], "56-B:ORDERS IS EMPTY OR INCOMPATIBLE WITH SCREEN FILE")) << s[1];
 
   // A record number in the index beyond the data file.
-  std::filesystem::copy_file(fs::path(ZEL_DEMO_DIR) / "B" / "CUST.CTL", home() / "B" / "CUST.CTL");
-  std::string ind = file("B/CUST.IND");
+  std::filesystem::copy_file(fs::path(ZEL_DEMO_DIR) / "B" / "ORDERS.CTL", home() / "B" / "ORDERS.CTL");
+  std::string ind = file("B/ORDERS.IND");
   ind[0] = static_cast<char>(0xE7);  // id 999
   ind[1] = 3;
-  put("B/CUST.IND", ind);
-  ASSERT_EQ(run(orders_entry() + kBrowseCust + "{SNAP} {SNAP}"), 3);
+  put("B/ORDERS.IND", ind);
+  ASSERT_EQ(run(cust_entry + browse + "{SNAP} {SNAP}"), 3);
   s = screens();
   EXPECT_TRUE(shows(s[0], "36- 1  999  BAD DATA")) << s[0];
   EXPECT_TRUE(shows(s[1], "ENTER =>")) << s[1];
 
   // A data file shorter than its control file says; a screen file that is
   // damaged; a screen file that is not there.
-  put("B/CUST.IND", read_demo("B/CUST.IND"));
-  put("B/CUST.DAT", dat.substr(0, 100));
-  ASSERT_EQ(run(orders_entry() + kBrowseCust + "{SNAP}"), 3);
-  EXPECT_TRUE(shows(screens().at(0), "56-B:CUST IS EMPTY OR INCOMPATIBLE WITH SCREEN FILE"));
-  put("B/CUST.DAT", dat);
-  put("B/CUST.SCR", "3,4,5,1,2,2,0,0,1,1,0,0,0,0,0,0,\"CUSTOMER NO.: \"\r\n\"(N\",\"\",\"\"\r\n7,4,x");
-  ASSERT_EQ(run(orders_entry() + kBrowseCust + "{SNAP}"), 3);
-  EXPECT_TRUE(shows(screens().at(0), "56-B:CUST IS EMPTY OR INCOMPATIBLE WITH SCREEN FILE"));
+  put("B/ORDERS.IND", read_demo("B/ORDERS.IND"));
+  put("B/ORDERS.DAT", dat.substr(0, 100));
+  ASSERT_EQ(run(cust_entry + browse + "{SNAP}"), 3);
+  EXPECT_TRUE(shows(screens().at(0), "56-B:ORDERS IS EMPTY OR INCOMPATIBLE WITH SCREEN FILE"));
+  put("B/ORDERS.DAT", dat);
+  put("B/ORDERS.SCR", "3,4,6,1,2,2,0,0,1,1,0,0,0,0,0,0,\"ORDER NO.:    \"\r\n\")N\",\"\",\"\"\r\n7,4,x");
+  ASSERT_EQ(run(cust_entry + browse + "{SNAP}"), 3);
+  EXPECT_TRUE(shows(screens().at(0), "56-B:ORDERS IS EMPTY OR INCOMPATIBLE WITH SCREEN FILE"));
   std::filesystem::remove(home() / "C" / "HELPUSER.SCR");
-  ASSERT_EQ(run(orders_entry() + "Bhelpuser{SNAP} {SNAP}"), 3);
+  ASSERT_EQ(run(cust_entry + "Bhelpuser{SNAP} {SNAP}"), 3);
   s = screens();
   EXPECT_TRUE(shows(s[0], "74-C:HELPUSER.SCR CANNOT BE FOUND")) << s[0];
   EXPECT_TRUE(shows(s[1], "ENTER FILE NAME =>")) << s[1];
