@@ -2,8 +2,9 @@
 // administration file from its readable source, the data, index and
 // control files of each demo view from its records (one record per line,
 // fields separated by "|"; fields that a COMPUTE statement fills are
-// computed), and the saved selection tables with their FORM.ADM entries
-// from the settings in tables.txt.
+// computed), the saved selection tables with their FORM.ADM entries
+// from the settings in tables.txt, and the files of the tutorial and the
+// operating procedure of the help menu from their pages.
 //
 //   zel_demobuild <demo home with zel.cfg> <sources> <home to write>
 
@@ -75,10 +76,39 @@ void write_adm(const fs::path& source, const fs::path& out) {
   if (!file) throw std::runtime_error("cannot write " + out.string());
 }
 
-// Reads the screen of a view on drive B into the field tables.
-void read_view(Host& host, const std::string& view) {
+// The pages of a help menu file: "@page NN TOPIC" starts a record (the
+// page number is its key), and up to `lines` lines of at most `width`
+// characters follow. Lines starting with "#" before the first page are
+// comments.
+std::vector<std::vector<std::string>> page_rows(const fs::path& p, std::size_t lines, std::size_t width) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(read_text(p));
+  std::string line;
+  int number = 0;
+  auto fail = [&](const std::string& what) { throw std::runtime_error(p.string() + ": " + what); };
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (rows.empty() && (line.empty() || line[0] == '#')) continue;
+    if (line.rfind("@page ", 0) == 0) {
+      const std::string key = line.substr(6, 2);
+      if (key.size() != 2 || std::stoi(key) != ++number || (line.size() > 8 && line[8] != ' '))
+        fail("pages are numbered 01, 02, ... in order: " + line);
+      rows.push_back({key, line.size() > 9 ? line.substr(9) : std::string()});
+      continue;
+    }
+    if (rows.empty()) fail("text before the first page");
+    if (line.size() > width) fail("a line longer than " + std::to_string(width) + " characters: " + line);
+    if (rows.back().size() - 2 >= lines) fail("page " + rows.back()[0] + " has more than " + std::to_string(lines) + " lines");
+    rows.back().push_back(line);
+  }
+  for (auto& r : rows) r.resize(lines + 2);
+  return rows;
+}
+
+// Reads the screen of a view on drive `drive` into the field tables.
+void read_view(Host& host, const std::string& view, char drive = 'B') {
   CommonState& st = host.state();
-  set_view_names(st, 'B', view);
+  set_view_names(st, drive, view);
   st.state_code = 0;
   count_screen_fields(host);
   if (st.field_count <= 0 || read_screen_fields(host)) throw std::runtime_error("cannot read the screen of " + view);
@@ -95,10 +125,11 @@ void read_view(Host& host, const std::string& view) {
 }
 
 // Opens a view as ZELHUB does, adds every record and writes its files back.
-void build_view(Host& host, const std::string& view, const fs::path& records) {
+void build_view(Host& host, char drive, const std::string& view, const std::vector<std::vector<std::string>>& rows) {
   CommonState& st = host.state();
-  for (const char* ext : {".DAT", ".IND", ".CTL"}) delete_file(host.drives(), "B:" + view + ext);
-  read_view(host, view);
+  const std::string on = std::string(1, drive) + ":";
+  for (const char* ext : {".DAT", ".IND", ".CTL"}) delete_file(host.drives(), on + view + ext);
+  read_view(host, view, drive);
   int statements = 0;
   for (int f = 1; f <= st.field_count; ++f) {
     if (st.field_attr(17, f) != 1 && st.field_attr(17, f) != 2 && st.field_attr(17, f) != 12) continue;
@@ -122,14 +153,14 @@ void build_view(Host& host, const std::string& view, const fs::path& records) {
     throw std::runtime_error("cannot open the files of " + view);
   files.compute_geometry();
   RecordUpdate update(files);
-  for (const auto& row : source_rows(records)) {
+  for (const auto& row : rows) {
     std::size_t next = 0;
     for (int f = 1; f <= st.field_count; ++f) {
       st.field_value(f).clear();
       if (st.field_attr(3, f) == 0) continue;
       const int kind = st.field_attr(17, f);
       if (kind == 1 || kind == 2 || kind == 12) continue;  // computed below
-      if (next >= row.size()) throw std::runtime_error(records.string() + ": too few fields in a record");
+      if (next >= row.size()) throw std::runtime_error(view + ": too few fields in a record");
       st.field_value(f) = row[next++];
     }
     int n = 0;
@@ -141,6 +172,8 @@ void build_view(Host& host, const std::string& view, const fs::path& records) {
       st.field_value(f) = kind == 12 ? computed_date_text(v.text, len)
                                      : computed_number_text(v.value, len, first_mask_class(st, f) == 'I');
     }
+    // An empty value leaves the record's bytes as they are: start blank.
+    st.dat_rec.assign(static_cast<std::size_t>(st.dat_reclen), ' ');
     update.keep_id = 0;
     update.update_mode = 0;
     if (!update.add_record()) throw std::runtime_error("cannot add a record to " + view);
@@ -271,14 +304,18 @@ int main(int argc, char** argv) {
   try {
     fs::create_directories(out / "B");
     fs::create_directories(out / "C");
-    for (const char* scr : {"CUST.SCR", "ORDERS.SCR"}) fs::copy_file(demo / "B" / scr, out / "B" / scr, fs::copy_options::overwrite_existing);
+    for (const char* scr : {"B/CUST.SCR", "B/ORDERS.SCR", "C/HELPUSER.SCR", "C/PROCUSER.SCR"})
+      fs::copy_file(demo / scr, out / scr, fs::copy_options::overwrite_existing);
     zel::Machine machine(zel::Drives(out), std::make_unique<zel::KeyScript>(std::vector<zel::ScriptItem>{}, nullptr));
     zel::Host host(machine);
     zel::read_configuration(zel::read_text(demo / "zel.cfg"), "zel.cfg", host.state());
     host.state().log_name = host.state().adm_path + "LOGFILE.LOG";
     zel::write_adm(sources / "screen-adm.txt", out / "C" / "SCREEN.ADM");
-    zel::build_view(host, "CUST", sources / "customers.txt");
-    zel::build_view(host, "ORDERS", sources / "orders.txt");
+    zel::build_view(host, 'B', "CUST", zel::source_rows(sources / "customers.txt"));
+    zel::build_view(host, 'B', "ORDERS", zel::source_rows(sources / "orders.txt"));
+    // The help menu's files: 15 text lines of 74 characters a page.
+    zel::build_view(host, 'C', "HELPUSER", zel::page_rows(sources / "tutorial.txt", 15, 74));
+    zel::build_view(host, 'C', "PROCUSER", zel::page_rows(sources / "procedure.txt", 15, 74));
     zel::build_tables(host, sources / "tables.txt");
     zel::delete_file(host.drives(), host.state().adm_path + "LOGFILE.LOG");
   } catch (const std::exception& e) {

@@ -28,8 +28,18 @@ void Order::run(Host& host) {
   if (ps.fresh) not_printed(0);
   const int code = st_->state_code;
   st_->state_code = 0;
-  if (code == 1) help_menu();
-  if (code == 109) file_browser();
+  if (code == 1 || code == 109) {
+    // Keys that end while another file is looked at: the view's own state
+    // goes back first, so that what zel writes on its way out is the view's.
+    try {
+      if (code == 1) help_menu();
+      file_browser();
+    } catch (const KeysEnded&) {
+      if (other_) other_->close();
+      restore_view_state();
+      throw;
+    }
+  }
   // The form choice is not built yet: 112 offers the output menu, where
   // the form item says so.
   if (code == 118 || code == 112) output_menu();
@@ -103,45 +113,6 @@ void Order::not_printed(int last_key) {
     st.return_code = static_cast<std::int16_t>(last_key);
     start("ZELHUB");
   }
-  start("ZELENTRY");
-}
-
-// The help menu comes with the file browser in a later version; until then
-// it says so and hands back to ZELTOP as after leaving it.
-void Order::help_menu() {
-  host_->screen().set_colour(7, 0);
-  message_key("HELP MENU IS NOT AVAILABLE YET");
-  st_->state_code = 1;
-  start("ZELTOP");
-}
-
-// The file browser is not built yet: it says so, and the key that ends the
-// message leaves it as a key would leave the browser.
-void Order::file_browser() {
-  CommonState& st = *st_;
-  host_->screen().set_colour(7, 0);
-  const int key = message_key("FILE BROWSER IS NOT AVAILABLE YET");
-  if (key != key_code::kF3 && st.field_attr(attr::kCode, st.max_fields + 1) == 0 && st.return_code > 0) {
-    st.state_code = 0;
-    start("ZELASK");
-  }
-  FileSlots& slots = host_->files();
-  slots.close(view_slot::kIndex);
-  slots.close(view_slot::kData);
-  if (st.out_kind == 0 && !st.dat_name.empty()) {
-    ViewFiles files(*host_);
-    files.open_index();
-    files.open_data();
-  }
-  st.state_code = 109;
-  st.return_code = static_cast<std::int16_t>(key);
-  if (st.out_kind != 0) {
-    st.state_code = 30;
-    slots.close_all();
-    start("ZELPACK");
-  }
-  if (key == key_code::kF3) start("ZELHUB");
-  st.state_code = 107;
   start("ZELENTRY");
 }
 

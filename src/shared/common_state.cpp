@@ -90,8 +90,11 @@ void CommonState::dimension_arrays() {
   compute_count.dim({compute_sets, statements});
   compute_ref.dim({2, compute_entries, statements});
   compute_text.dim({statements});
-  fkey_file.dim({4, 2});
-  fkey_info.dim({4, 4});
+  // Slots 1-4 are F7-F10, slot 5 the file being browsed: (s,1) the screen
+  // file, (s,2) the master's data view, (s,3) the key field name; (s,1) the
+  // screen kind, (s,2) the key position in the index text.
+  fkey_file.dim({5, 3});
+  fkey_info.dim({5, 2});
 }
 
 }  // namespace zel

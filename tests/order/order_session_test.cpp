@@ -242,13 +242,13 @@ TEST_F(OrderSession, ProcedureStepOptions) {
 }
 
 TEST_F(OrderSession, EntryByStateCode) {
-  run(1, 0, "{SNAP} ");
-  EXPECT_TRUE(has(snaps.back(), "HELP MENU IS NOT AVAILABLE YET"));
+  run(1, 0, "{SNAP}4");
+  EXPECT_TRUE(has(snaps.back(), "1. TUTORIAL"));
   EXPECT_EQ(landed.program, "ZELTOP");
   EXPECT_EQ(landed.state_code, 1);
 
-  run(109, 0, "{SNAP} ");
-  EXPECT_TRUE(has(snaps.back(), "FILE BROWSER IS NOT AVAILABLE YET"));
+  run(109, 0, "{SNAP}{F1}");
+  EXPECT_TRUE(has(snaps.back(), "ENTER FILE NAME =>"));
   EXPECT_EQ(landed.program, "ZELENTRY");
   EXPECT_EQ(landed.state_code, 107);
   EXPECT_TRUE(v.host().files().is_open(1));

@@ -66,6 +66,13 @@ const Prompt kPrompts[] = {
     {"output menu with a record", ENTRY "NO", "2.08", "THE OUTPUT MENU"},
     {"list type menu of data entry", ENTRY "OT", "2.08.2", "REPORT TYPE AND COPIES"},
     {"copies", ENTRY "OP", "2.08.2", "REPORT TYPE AND COPIES"},
+    // the file browser and the help menu
+    {"browser file name", ENTRY "B", "2.09.2", "CHOOSING A FILE TO BROWSE"},
+    {"browser menu", ENTRY "Bcust{ENTER}{ENTER}", "2.09", "THE FILE BROWSER"},
+    {"browser key search", ENTRY "Bcust{ENTER}{ENTER}S", "2.09", "THE FILE BROWSER", ENTRY "Bcust{ENTER}{ENTER}"},
+    {"help menu", "demo{ENTER}6", "5.01", "THE HELP MENU"},
+    {"help pages", "demo{ENTER}61", "5.01", "THE HELP MENU"},
+    {"help pages key search", "demo{ENTER}61S", "5.01.2", "FINDING A RECORD BY KEY", "demo{ENTER}61"},
 };
 
 TEST_F(Session, HelpKeyShowsThePageOfEachPromptAndGivesThePromptBack) {

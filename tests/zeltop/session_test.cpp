@@ -16,7 +16,7 @@ namespace zel {
 namespace {
 
 TEST_F(Session, WalksTheTopMenuThroughTheProgramsAndPlaceholders) {
-  EXPECT_EQ(run("{SNAP}op{ENTER}{SNAP}1{SNAP}{F1}{SNAP}6{SNAP}x7{SNAP}{ENTER}{F3}8"), 0);
+  EXPECT_EQ(run("{SNAP}op{ENTER}{SNAP}1{SNAP}{F1}{SNAP}6{SNAP}47{SNAP}{ENTER}{F3}8"), 0);
   std::vector<std::string> s = screens();
   ASSERT_EQ(s.size(), 7u);
   EXPECT_TRUE(shows(s[0], "ENTER ACCESS NAME =>____"));
@@ -28,7 +28,7 @@ TEST_F(Session, WalksTheTopMenuThroughTheProgramsAndPlaceholders) {
   EXPECT_TRUE(shows(s[2], "ENTER SCREEN NAME =>"));  // ZELHUB asks for a view; F1 leaves it
   EXPECT_TRUE(shows(s[3], "OPTION =>_"));  // back in the top menu
   EXPECT_FALSE(shows(s[3], "NOT AVAILABLE"));
-  EXPECT_TRUE(shows(s[4], "HELP MENU IS NOT AVAILABLE YET"));
+  EXPECT_TRUE(shows(s[4], "1. TUTORIAL"));  // ZELORDER's help menu; 4 goes back
   EXPECT_TRUE(shows(s[5], "UTILITIES"));  // ZELTOOLS; Enter takes nothing there, F3 goes back
   EXPECT_EQ(read("stderr"), "");
 }
