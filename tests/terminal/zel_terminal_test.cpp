@@ -72,6 +72,8 @@ TEST_F(ZelInTerminal, FrameAndFunctionKeysWithTheirEscFallbacks) {
   t = pane.wait_for("TAKE NOTES!");
   ASSERT_TRUE(has(t, "TAKE NOTES!")) << t;
   pane.keys("End");
+  // The menu's prompt discards what was typed before it shows again.
+  t = pane.wait_for([](const std::string& s) { return !has(s, "TAKE NOTES!") && has(s, "OPTION =>"); });
   pane.literal("5");
   ASSERT_TRUE(has(pane.wait_for("8. END"), "8. END"));
   pane.literal("8");
@@ -109,10 +111,14 @@ TEST_F(ZelInTerminal, ClosingTheTerminalInDataEntryKeepsTheIndexInStep) {
     ASSERT_TRUE(has(pane.wait_for("RECORD ENTRY & UPDATE"), "RECORD ENTRY & UPDATE"));
     pane.literal("1");
     ASSERT_TRUE(has(pane.wait_for("F-FIND"), "F-FIND"));
+    // Each prompt discards the keys typed before it shows: the key is
+    // typed once the choice is echoed.
     pane.literal("F");
+    ASSERT_TRUE(has(pane.wait_for("ENTER => F"), "ENTER => F"));
     pane.literal("10106");
     ASSERT_TRUE(has(pane.wait_for("10106"), "10106"));
     pane.literal("U");
+    ASSERT_TRUE(has(pane.wait_for("ENTER => U"), "ENTER => U"));
     pane.literal("10105");
     for (int i = 0; i < 8; ++i) pane.keys("Enter");
     std::string t = pane.wait_for([](const std::string& s) { return has(s, "10105") && has(s, "F-FIND"); });
