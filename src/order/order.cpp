@@ -30,9 +30,8 @@ void Order::run(Host& host) {
   st_->state_code = 0;
   if (code == 1) help_menu();
   if (code == 109) file_browser();
-  // The form choice is not built yet: 112 offers the output menu, where
-  // the form item says so.
-  if (code == 118 || code == 112) output_menu();
+  if (code == 118) output_menu();
+  if (code == 112) form_choice();
   prepare();
 }
 
