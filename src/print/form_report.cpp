@@ -35,9 +35,13 @@ bool Print::form_room(int rows) const {
   if (on_screen_form()) return screen_row_ + rows < st.bottom_row - 2;
   const int next = layout_.after_detail();
   // A detail section that ends the form has no item below it to stop at:
-  // the page length is the limit then, so that a page holds as many detail
-  // lines as a printed list and a record never runs past the page.
-  if (next == 0) return line_ + rows <= std::max<int>(st.print_page_lines, 1);
+  // the page length (print_page_lines) is the limit then. The record fits
+  // when the last of its rows, counted from where its first row will be
+  // printed, is on the page; so a record never runs past the page.
+  if (next == 0) {
+    const int first = std::max<int>(line_, st.form_col(1, layout_.header + 1));
+    return first + rows <= std::max<int>(st.print_page_lines, 1);
+  }
   return line_ + rows < st_->form_col(1, next);
 }
 
