@@ -209,7 +209,7 @@ TEST_F(PrintSession, PageBreakFlagStartsEachGroupOnANewPage) {
   EXPECT_TRUE(has(pages[1], "TOTAL=>STATUS (O/S/C) O"));
 }
 
-TEST_F(PrintSession, NothingToSummarizeAndFormReportsAreRefusedWithAMessage) {
+TEST_F(PrintSession, NothingToSummarizeIsRefusedWithAMessage) {
   ReportSetup setup = by_status(2);
   setup.type = 3;
   setup.fields = {kOrderNo, kItem};
