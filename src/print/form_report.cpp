@@ -177,7 +177,8 @@ bool Print::render_item(int i, int level, bool first_of_trailer) {
   if (!on_screen_form()) channel_->set_width(static_cast<int>(std::lround(layout_.output_width * line_factor_)));
   // 5. The form end item.
   if (i == layout_.items && layout_.end != FormEnd::none) {
-    if (breaks_ > 0 && level != totals_.levels()) {
+    const bool trailer = layout_.has_trailer() && range_from_ == layout_.after_detail();
+    if (trailer && breaks_ > 0 && level != totals_.levels()) {
       if (!form_line_end()) return false;
       line_ = st.form_col(1, range_from_) - 1;
       return true;

@@ -19,6 +19,8 @@
 
 namespace zel {
 
+class RecordSource;
+
 class Print : public Program {
  public:
   void run(Host& host) override;
@@ -67,7 +69,7 @@ class Print : public Program {
   void form_records();
   // The header, the record, the detail lines and the next record, until
   // the records end; false when the report ended early.
-  bool form_loop(class RecordSource& source);
+  bool form_loop(RecordSource& source);
   bool form_break();
   bool form_end();
   // Items from..to rendered for totals level j.
@@ -87,7 +89,7 @@ class Print : public Program {
   void set_break_fields_to_asterisks(int level);
   bool form_room(int rows) const;
   // The next record; `got` false at the end. False when the report ends.
-  bool form_next(class RecordSource& source, bool& got);
+  bool form_next(RecordSource& source, bool& got);
   void keep_previous();
 
   FormLayout layout_;

@@ -179,6 +179,23 @@ TEST_F(PrintSession, ADetailThatEndsTheFormIsLimitedByThePageLength) {
   EXPECT_FALSE(has(print(), "5001"));
 }
 
+// Break trailers: the finished group's values and totals; the grand total
+// after them with " GRAND TOTAL:" in front and asterisks for the values.
+TEST_F(PrintSession, BreakTrailersAndTheGrandTotalWithAsterisks) {
+  write_form(home(), "GROUPS", item(1, 1, 0, 0, 1, 1, "ORDERS ") + item(2, 1, 6, kOrderNo, 1, 2, "") +
+                                   item(2, 10, 10, kAmount, 1, 2, "") + item(4, 20, 1, kStatus, 1, 3, "STATUS ") +
+                                   item(4, 30, 10, kAmount, 1, 3, "SUM "));
+  ReportSetup setup = form_of("GROUPS", "50011");
+  setup.breaks = {{kStatus, 1, 1, 0}};
+  auto key = setup.more;
+  setup.more = [key](CommonState& st) {
+    key(st);
+    st.field_attr(17, kAmount) = 1;
+  };
+  run(setup, "");
+  EXPECT_EQ(plain(print()), fixture("groups.txt", host()));
+}
+
 // Print styles on the printer (LPT2: of the demo is not plain text): compressed items between their codes with
 // the pending code at the next line start (OKI), expanded items with 14
 // and 20 on other printers; large letters from the glyph file.
