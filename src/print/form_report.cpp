@@ -346,6 +346,9 @@ void Print::form_records() {
     channel_->set_width(layout_.output_width);
   }
   if (!form_loop(source)) return;
+  // The paper is left at the start of a line, so that the next copy or
+  // print begins there.
+  if (!on_screen_form() && col_ > 1 && !form_line_end()) return;
   // The last page of the screen form stays until the user goes on.
   if (on_screen_form()) {
     screen_row_ = st.bottom_row;

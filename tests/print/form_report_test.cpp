@@ -119,6 +119,13 @@ TEST_F(PrintSession, AFormOfHeaderItemsPrintsOneFormPerRecord) {
   run(form_of("CARD", "50010"), "");
   EXPECT_EQ(plain(print()), fixture("cards.txt", host()));
   EXPECT_EQ(landed.program, "ZELORDER");
+  // Two copies: the whole run twice.
+  started_again();
+  fs::remove(home() / "print" / "lpt1.txt");
+  ReportSetup two = form_of("CARD", "50010");
+  two.copies = 2;
+  run(two, "");
+  EXPECT_EQ(plain(print()), fixture("cards.txt", host()) + fixture("cards.txt", host()));
 }
 
 // Continuous stationery: the detail fills the form down to its trailer,
