@@ -380,12 +380,19 @@ bool Print::form_loop(RecordSource& source) {
     for (int k = 1; k <= breaks_; ++k) break_values_[static_cast<std::size_t>(k)] = part(k);
   keep_previous();
   const bool one_per_record = !layout_.has_detail() && !layout_.has_trailer();
+  int form_rows = 1;
+  for (int i = 1; i <= layout_.header; ++i) form_rows = std::max<int>(form_rows, st.form_col(1, i));
   enum class Step { header, count, detail, next };
   Step step = Step::header;
   for (;;) {
     if (stopped_) return false;
     switch (step) {
       case Step::header:
+        // On the screen a form of its own per record (a label) is not split
+        // over two pages: when it does not fit below, the page ends first.
+        if (one_per_record && on_screen_form() && screen_row_ > 1 && screen_row_ + form_rows - 1 > st.bottom_row - 2 &&
+            !form_screen_pause(true))
+          return false;
         if (layout_.header > 0 && !render_items(1, layout_.header, 1)) return false;
         if (one_per_record) step = Step::next;
         else step = continued_ ? Step::detail : Step::count;

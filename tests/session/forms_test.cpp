@@ -4,7 +4,7 @@
 // three orders, the form named in ZELASK's output menu), one invoice a page
 // with its total and the grand total after the last; and the address
 // labels of the customers shown on the screen, the form picked from the
-// name list in ZELORDER's form choice.
+// name list in ZELORDER's form choice, four whole labels a screen page.
 
 #include <gtest/gtest.h>
 
@@ -57,6 +57,9 @@ TEST_F(Forms, LabelsAreShownOnTheScreenFromTheNameList) {
   EXPECT_TRUE(shows(s[2], "D-DISPLAY")) << s[2];
   for (const char* want : {"ANNA KLEIN", "971 ELM ST", "SALEM              OR", "NO. 10001", "BERT BAKER", "S-SEARCH"})
     EXPECT_TRUE(shows(s[3], want)) << want << "\n" << s[3];
+  // Four whole labels a page: the fifth is not split over two pages.
+  EXPECT_TRUE(shows(s[3], "NO. 10022")) << s[3];
+  EXPECT_FALSE(shows(s[3], "EMMA FISCHER")) << s[3];
 }
 
 }  // namespace
