@@ -116,3 +116,19 @@ TEST_F(FormChoice, MissingAndRefusedFormsAndTheWaysOut) {
 
 }  // namespace
 }  // namespace zel
+
+namespace zel {
+namespace {
+class FormChoiceKey : public FormChoice {};
+TEST_F(FormChoiceKey, AShownRecordPrintsTheFormsOfItsKey) {
+  write_form(*this, v, "TEST", false);
+  st().record_shown = 1;
+  st().key_shown_len = 2;
+  st().field_value(1) = "B2  ";
+  run(118, 0, "FTEST{ENTER}P{ENTER}");
+  EXPECT_EQ(landed.program, "ZELPRINT");
+  EXPECT_EQ(landed.return_code, 0);
+  EXPECT_EQ(st().field_label(st().max_fields + 1), "B2");
+}
+}  // namespace
+}  // namespace zel

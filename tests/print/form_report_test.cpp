@@ -74,7 +74,13 @@ ReportSetup three_invoices() {
 }
 
 TEST_F(PrintSession, InvoiceFormPrintsOneInvoicePerOrderWithItsTotalAndTheGrandTotal) {
-  run(three_invoices(), "");
+  ReportSetup setup = three_invoices();
+  auto more = setup.more;
+  setup.more = [more](CommonState& st) {
+    more(st);
+    st.browse_pos = 30;  // where data entry's browsing left the position counter
+  };
+  run(setup, "");
   EXPECT_EQ(landed.program, "ZELORDER");
   EXPECT_EQ(landed.state_code, 112);
   EXPECT_EQ(plain(print()), fixture("invoices.txt", host()));
