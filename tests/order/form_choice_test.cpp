@@ -17,12 +17,11 @@ namespace fs = std::filesystem;
 
 // Two items: the name (field 2, bound by its label) and, when `doubtful`,
 // an item with a width but no field of the view.
-void write_form(OrderSession& s, ViewFixture& v, const std::string& name, bool doubtful) {
+void write_form(ViewFixture& v, const std::string& name, bool doubtful) {
   fs::create_directories(v.t.home().path() / "B");
   std::ofstream out(v.t.home().path() / "B" / (name + ".FRM"), std::ios::binary);
   out << "1,1,8,9,3,1,0,0,0,0,0,0,0,0,0,0,\"NAME \"\r\n\"NAME:\",\"\",\"\"\r\n";
   if (doubtful) out << "2,1,5,0,1,1,0,0,0,0,0,0,0,0,0,0,\"GONE:\"\r\n\"GONE:\",\"\",\"\"\r\n";
-  (void)s;
 }
 
 class FormChoice : public OrderSession {
@@ -38,7 +37,7 @@ class FormChoice : public OrderSession {
 };
 
 TEST_F(FormChoice, ANamedFormIsReadAndShownOrPrinted) {
-  write_form(*this, v, "TEST", false);
+  write_form(v, "TEST", false);
   const struct {
     const char* keys;
     int run_mode, copies, style;
@@ -72,7 +71,7 @@ TEST_F(FormChoice, ANamedFormIsReadAndShownOrPrinted) {
 }
 
 TEST_F(FormChoice, AFormFromTheNameList) {
-  write_form(*this, v, "LABELS", false);
+  write_form(v, "LABELS", false);
   FormRegistry reg;
   reg.records = {registry_entry(registry_name(st().scr_name), registry_name("B:LABELS.FRM"), "DEMO", kFormKind),
                  registry_end_marker()};
@@ -84,7 +83,7 @@ TEST_F(FormChoice, AFormFromTheNameList) {
 }
 
 TEST_F(FormChoice, MissingAndRefusedFormsAndTheWaysOut) {
-  write_form(*this, v, "ODD", true);
+  write_form(v, "ODD", true);
   // A missing form: 31, and the name again; F1 leaves to data entry.
   run(118, 0, "FNOPE{ENTER}{SNAP} {SNAP}{F1}");
   ASSERT_EQ(snaps.size(), 2u);
@@ -114,14 +113,9 @@ TEST_F(FormChoice, MissingAndRefusedFormsAndTheWaysOut) {
   EXPECT_EQ(landed.state_code, 110);
 }
 
-}  // namespace
-}  // namespace zel
-
-namespace zel {
-namespace {
-class FormChoiceKey : public FormChoice {};
-TEST_F(FormChoiceKey, AShownRecordPrintsTheFormsOfItsKey) {
-  write_form(*this, v, "TEST", false);
+// With a record on the entry screen the form is printed for its key.
+TEST_F(FormChoice, AShownRecordPrintsTheFormsOfItsKey) {
+  write_form(v, "TEST", false);
   st().record_shown = 1;
   st().key_shown_len = 2;
   st().field_value(1) = "B2  ";
@@ -130,5 +124,6 @@ TEST_F(FormChoiceKey, AShownRecordPrintsTheFormsOfItsKey) {
   EXPECT_EQ(landed.return_code, 0);
   EXPECT_EQ(st().field_label(st().max_fields + 1), "B2");
 }
+
 }  // namespace
 }  // namespace zel
