@@ -3,7 +3,8 @@
 // control files of each demo view from its records (one record per line,
 // fields separated by "|"; fields that a COMPUTE statement fills are
 // computed), the saved selection tables with their FORM.ADM entries
-// from the settings in tables.txt, and the files of the tutorial and the
+// from the settings in tables.txt, the forms of forms.txt as form files
+// with their FORM.ADM entries, and the files of the tutorial and the
 // operating procedure of the help menu from their pages.
 //
 //   zel_demobuild <demo home with zel.cfg> <sources> <home to write>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -27,6 +29,8 @@
 #include "shared/adm_record.h"
 #include "shared/compute_eval.h"
 #include "shared/convert.h"
+#include "shared/form_file.h"
+#include "shared/form_registry.h"
 #include "shared/host.h"
 #include "shared/record_update.h"
 #include "shared/screen_file.h"
@@ -290,6 +294,79 @@ void build_tables(Host& host, const fs::path& source) {
   if (!table.empty()) fail("table " + table + " has no end");
 }
 
+// Writes the forms of forms.txt: each as its form file on drive B, read
+// back and checked against its view as a report reads it, and registered
+// in FORM.ADM.
+void build_forms(Host& host, const fs::path& source, const fs::path& out) {
+  CommonState& st = host.state();
+  std::istringstream in(read_text(source));
+  std::string line, form, view, text;
+  int items = 0;
+  auto fail = [&](const std::string& why) { throw std::runtime_error(source.string() + ": " + why); };
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string key, rest;
+    words >> key;
+    std::getline(words >> std::ws, rest);
+    if (key == "form") {
+      form = rest;
+      text.clear();
+      items = 0;
+    } else if (form.empty()) {
+      fail("\"" + key + "\" before a form");
+    } else if (key == "view") {
+      view = rest;
+      read_view(host, view);
+    } else if (key == "access") {
+      st.access_name = rest;
+    } else if (key == "item") {
+      std::istringstream w(rest);
+      int row = 0, col = 0, width = 0, style = 0, section = 0, field = 0;
+      std::string label;
+      if (!(w >> row >> col >> width >> style >> section >> field) || !(w >> std::ws >> std::quoted(label)))
+        fail("form " + form + ": an item is not sound: " + rest);
+      if (field < 0 || field > st.field_count) fail("form " + form + ": no field " + std::to_string(field));
+      std::string name;
+      if (field > 0) {
+        name = st.field_label(field);
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+      }
+      text += std::to_string(row) + "," + std::to_string(col) + "," + std::to_string(width) + "," + std::to_string(field) + "," +
+              std::to_string(style) + "," + std::to_string(section) + ",0,0,0,0,0,0,0,0,0,0,\"" + label + "\"\r\n";
+      text += "\"" + name + "\",\"\",\"\"\r\n";
+      ++items;
+    } else if (key == "end") {
+      const std::string path = "B:" + form + ".FRM";
+      {
+        std::ofstream file(out / "B" / (form + ".FRM"), std::ios::binary);
+        file << text;
+        if (!file) fail("form " + form + " cannot be written");
+      }
+      const FormReading r = read_form_file(host, path);
+      if (r.items != items || r.damaged_item > 0 || r.too_many) fail("form " + form + " does not read back");
+      st.form_field_count = static_cast<std::int16_t>(r.items);
+      if (!doubtful_form_items(st).empty()) fail("form " + form + ": an item fits no field of " + view);
+      FormRegistry reg;
+      if (!read_form_registry(host, reg)) fail("FORM.ADM cannot be read");
+      const std::string view10 = registry_name(st.scr_name);
+      for (int e = 1; e <= reg.entries; ++e)
+        if (registry_matches(reg.records[static_cast<std::size_t>(e - 1)], kFormKind, view10, st.access_name) &&
+            registry_short_name(reg.records[static_cast<std::size_t>(e - 1)]) == form)
+          fail("form " + form + " twice");
+      reg.records.resize(static_cast<std::size_t>(reg.entries));
+      reg.records.push_back(registry_entry(view10, registry_name(path), st.access_name, kFormKind));
+      reg.records.push_back(registry_end_marker());
+      if (!write_form_registry(host, reg)) fail("FORM.ADM cannot be written");
+      form.clear();
+    } else {
+      fail("unknown setting \"" + key + "\"");
+    }
+  }
+  if (!form.empty()) fail("form " + form + " has no end");
+}
+
 }  // namespace
 }  // namespace zel
 
@@ -317,6 +394,7 @@ int main(int argc, char** argv) {
     zel::build_view(host, 'C', "HELPUSER", zel::page_rows(sources / "tutorial.txt", 15, 74));
     zel::build_view(host, 'C', "PROCUSER", zel::page_rows(sources / "procedure.txt", 15, 74));
     zel::build_tables(host, sources / "tables.txt");
+    zel::build_forms(host, sources / "forms.txt", out);
     zel::delete_file(host.drives(), host.state().adm_path + "LOGFILE.LOG");
   } catch (const std::exception& e) {
     std::cerr << "zel_demobuild: " << e.what() << "\n";

@@ -40,9 +40,8 @@ void Order::run(Host& host) {
       throw;
     }
   }
-  // The form choice is not built yet: 112 offers the output menu, where
-  // the form item says so.
-  if (code == 118 || code == 112) output_menu();
+  if (code == 118) output_menu();
+  if (code == 112) form_choice();
   prepare();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // ZELORDER's program object. It is entered by state code: 118 starts
-// report preparation with the output menu, 112 with the form choice (the
-// output menu until forms are built), any other code without a menu (the
+// report preparation with the output menu, 112 with the form choice, any other code without a menu (the
 // destination chosen in ZELASK stands), 1 the help menu and 109 the file
 // browser; -1 or less prepares nothing. Every path ends in a hand-over.
 
@@ -43,6 +42,11 @@ class Order : public Program {
   void output_menu();
   void show_report_type();
   void list_type_menu();
+
+  // form_choice.cpp: the form name, the name list, the drive, the form
+  // read and checked; returns with the form loaded and run mode 0.
+  void form_choice();
+  [[noreturn]] void leave_form_choice(int key);
 
   // preparation.cpp
   [[noreturn]] void prepare();

@@ -76,9 +76,8 @@ void Order::output_menu() {
         list_type_menu();
         break;
       case 5:
-        host_->screen().set_colour(7, 0);
-        show_message(*host_, "FORMS ARE NOT AVAILABLE YET");
-        break;
+        form_choice();
+        return;
       case 6:
         st.state_code = 107;
         start("ZELENTRY");

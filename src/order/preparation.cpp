@@ -97,7 +97,7 @@ void Order::procedure_options() {
 
 // A form report: on the screen when every item fits it and no procedure
 // runs, else on the printer. Without a form loaded there is nothing to
-// print: forms come in a later version.
+// print.
 bool Order::form_destination() {
   CommonState& st = *st_;
   if (st.form_field_count < 1) {
@@ -111,6 +111,8 @@ bool Order::form_destination() {
   if (a.position == 1) {
     st.run_mode = -2;
     st.copies = 1;
+    // The screen has one pitch.
+    for (int i = 1; i <= st.form_field_count && st.form_col.contains(6, i); ++i) st.form_col(6, i) = 1;
     return true;
   }
   return a.position == 2;

@@ -98,19 +98,18 @@ bool Print::start_copy() {
   grand_label_ = "GRAND TOTAL:  ";
   label_width_ = static_cast<int>(grand_label_.size());
 
+  // 2. The start key: a form's is the one ZELORDER left in the scratch
+  // field's label; a list remembers its own on the first copy.
   if (form_report()) {
-    show_numbered("FORM REPORTS ARE NOT AVAILABLE YET");
-    return stop(print_key::kF2);
-  }
-  // 2. The start key of a list, remembered on the first copy.
-  if (copies_done_ == 0 && st.return_code == 0) {
+    start_key_ = prepare_for_storage(st, st.field_label(st.max_fields + 1));
+  } else if (copies_done_ == 0 && st.return_code == 0) {
     const int kf = st.key_field;
     const Text value = st.field_value.contains(kf) ? st.field_value(kf) : Text();
     const std::size_t n = static_cast<std::size_t>(std::clamp<int>(st.key_shown_len, 0, static_cast<int>(value.size())));
     start_key_ = prepare_for_storage(st, value.substr(0, n));
   }
-  // 3. Capture for a list on the screen.
-  if (dest_ == 1) viewer_->open();
+  // 3. Capture for a list or a form on the screen.
+  if (dest_ == 1 || dest_ == -2) viewer_->open();
   // 4. Summary classes.
   class_.assign(static_cast<std::size_t>(st.field_count + 1), 0);
   any_totalled_ = false;
@@ -120,6 +119,11 @@ bool Print::start_copy() {
   }
   // 5. The printer; a list goes on on the screen when it cannot be used.
   limit_ = static_cast<int>(std::lround(st.scr_width * (st.width_factor > 0 ? st.width_factor : 1.0f)));
+  if (dest_ == 0 && channel_->open(st.scr_width) != FileError::none) {
+    // A form is printed or not at all.
+    show_numbered(printer_unavailable());
+    return false;
+  }
   if (on_printer()) {
     if (channel_->open(limit_) != FileError::none) {
       show_numbered(printer_unavailable());
@@ -130,6 +134,7 @@ bool Print::start_copy() {
   if (!open_view_files()) return stop(print_key::kF2);
   saved_ = SavedRange{st.key_range_on, st.key_op, st.key_first_group, st.browse_pos, st.key_value};
   range_saved_ = true;
+  if (form_report()) return true;
   // 7. Nothing to total.
   if (!any_totalled_ && type_ == 1) type_ = 2;
   if (!any_totalled_ && type_ == 3) {
@@ -140,7 +145,10 @@ bool Print::start_copy() {
 }
 
 void Print::run_copy() {
-  if (start_copy()) list_records();
+  if (start_copy()) {
+    if (form_report()) form_records();
+    else list_records();
+  }
   end_copy();
 }
 

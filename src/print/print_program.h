@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "print/form_layout.h"
 #include "print/print_channel.h"
 #include "print/report_totals.h"
 #include "print/screen_viewer.h"
@@ -17,6 +18,8 @@
 #include "shared/view_files.h"
 
 namespace zel {
+
+class RecordSource;
 
 class Print : public Program {
  public:
@@ -60,6 +63,48 @@ class Print : public Program {
   std::string heading_name(int field, bool keep_colon_blank) const;
   // The printed value of field f's total at a level (computed, averaged).
   double printed_total(int f, int level);
+  void accumulate();
+
+  // form_report.cpp: a report through a form (destinations 0 and -2).
+  void form_records();
+  // The header, the record, the detail lines and the next record, until
+  // the records end; false when the report ended early.
+  bool form_loop(RecordSource& source);
+  bool form_break();
+  bool form_end();
+  // Items from..to rendered for totals level j.
+  bool render_items(int from, int to, int level);
+  bool render_item(int i, int level, bool first_of_trailer);
+  bool detail_lines();
+  std::string item_text(int i, int level, int range_end, int& value_width);
+  std::string detail_value(int i, int width) const;
+  // The line end and the new page of a form, on the printer or the screen.
+  bool form_line_end();
+  bool form_new_page();
+  // The screen form: a page paused (the viewer or a key) and maybe cleared.
+  bool form_screen_pause(bool clear);
+  bool form_text(int column, const std::string& text);
+  bool form_line_start(int style);
+  bool on_screen_form() const { return dest_ == -2; }
+  void set_break_fields_to_asterisks(int level);
+  bool form_room(int rows) const;
+  // The next record; `got` false at the end. False when the report ends.
+  bool form_next(RecordSource& source, bool& got);
+  void keep_previous();
+
+  FormLayout layout_;
+  int line_ = 1;        // the current line of the form
+  int col_ = 1;         // the current column
+  int tally_ = 0;
+  bool continued_ = false;
+  bool trailer_total_ = false;  // a trailer printed a total
+  bool no_clear_ = false;       // the next screen page change keeps the screen
+  double line_factor_ = 1.0;    // 1.65 on a compressed line
+  int last_item_row_ = 0;       // the row of the item printed last
+  std::string row_text_;        // the screen form's current row, for the capture
+  int range_from_ = 0;          // the items being rendered
+  int range_end_ = 0;
+  bool new_form_ = false;       // a break started a new form
 
   Host* host_ = nullptr;
   CommonState* st_ = nullptr;

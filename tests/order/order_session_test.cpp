@@ -131,15 +131,13 @@ TEST_F(OrderSession, OutputMenuWaysOut) {
   }
 }
 
-TEST_F(OrderSession, FormsSayTheyComeLater) {
-  run(118, 0, "F{SNAP} {SNAP}R");
-  EXPECT_TRUE(has(snaps[0], "FORMS ARE NOT AVAILABLE YET"));
-  EXPECT_TRUE(has(snaps[1], "D-DISPLAY"));
-  EXPECT_EQ(landed.program, "ZELENTRY");
-  // A form destination from elsewhere comes back to the output menu.
+// A form destination without a form loaded prints nothing and comes back
+// to the form choice.
+TEST_F(OrderSession, AFormDestinationWithoutAFormGoesBackToTheFormChoice) {
   st().run_mode = 0;
-  run(3, 0, "{SNAP}R");
-  EXPECT_TRUE(has(snaps.back(), "D-DISPLAY"));
+  st().form_field_count = -1;
+  run(3, 0, "{SNAP}{F1}");
+  EXPECT_TRUE(has(snaps.back(), "ENTER FORM NAME=>"));
   EXPECT_EQ(landed.program, "ZELENTRY");
 }
 

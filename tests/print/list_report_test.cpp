@@ -209,7 +209,7 @@ TEST_F(PrintSession, PageBreakFlagStartsEachGroupOnANewPage) {
   EXPECT_TRUE(has(pages[1], "TOTAL=>STATUS (O/S/C) O"));
 }
 
-TEST_F(PrintSession, NothingToSummarizeAndFormReportsAreRefusedWithAMessage) {
+TEST_F(PrintSession, NothingToSummarizeIsRefusedWithAMessage) {
   ReportSetup setup = by_status(2);
   setup.type = 3;
   setup.fields = {kOrderNo, kItem};
@@ -220,12 +220,12 @@ TEST_F(PrintSession, NothingToSummarizeAndFormReportsAreRefusedWithAMessage) {
   EXPECT_EQ(landed.program, "ZELASK");
 }
 
-TEST_F(PrintSession, FormReportSaysItIsNotAvailableAndGoesBackToTheFormChoice) {
+TEST_F(PrintSession, AFormReportWithoutAFormPrintsNothingAndGoesBackToTheFormChoice) {
   ReportSetup setup = by_status(0);
   setup.return_code = 0;
-  run(setup, "{SNAP}{ENTER}");
-  ASSERT_EQ(snaps.size(), 1u);
-  EXPECT_TRUE(has(snaps[0].as_text(), "FORM REPORTS ARE NOT AVAILABLE YET"));
+  setup.more = [](CommonState& st) { st.form_field_count = -1; };
+  run(setup, "");
+  EXPECT_EQ(print(), "");
   EXPECT_EQ(landed.program, "ZELORDER");
   EXPECT_EQ(landed.state_code, 112);
 }

@@ -87,6 +87,7 @@ TEST_F(PrintSession, StartKeyListsTheRecordsWhoseKeyBeginsWithItAndReturnsToData
   setup.more = [](CommonState& st) {
     st.field_value(kOrderNo) = "500110";
     st.key_shown_len = 4;  // "5001"
+    st.browse_pos = 12;    // where data entry's find left the position counter
   };
   run(setup, "");
   EXPECT_EQ(landed.program, "ZELENTRY");
