@@ -28,12 +28,6 @@ void prompt_status(Host& host) {
   host.screen().put(st.msg_row - 1, st.win_col, " PRESS  F1  KEY  TO  EXIT ", Colour{0, 7});
 }
 
-std::string input_text(const std::string& buffer) {
-  std::string s = buffer;
-  while (!s.empty() && (s.back() == ' ' || s.back() == '_')) s.pop_back();
-  return s;
-}
-
 }  // namespace
 
 int form_name_prompt(Host& host, const DialogHooks& hooks) {

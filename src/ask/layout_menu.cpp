@@ -20,11 +20,6 @@ constexpr int kFormatWidth = 16;
 constexpr int kHeadingWidth = 20;
 constexpr int kExtractLimit = 1580;  // the longest record of a data extract
 
-// The text up to its last character that is neither "_" nor a blank.
-std::string trimmed(const std::string& s) {
-  const auto last = s.find_last_not_of("_ ");
-  return last == std::string::npos ? std::string() : s.substr(0, last + 1);
-}
 }  // namespace
 
 void Ask::layout_menu() {
@@ -191,7 +186,7 @@ int Ask::layout_item(int f, int item) {
       const int d = pos >= len ? len : len - pos;
       st.field_mask(f)[0] = static_cast<char>(d + 35);
     } else {
-      st.field_heading(f) = trimmed(buffer);
+      st.field_heading(f) = input_text(buffer);
     }
     return 0;
   }
@@ -229,7 +224,7 @@ int Ask::report_heading() {
       continue;
     }
     if (key != key_code::kOrdinary && key != key_code::kEnter && key != key_code::kF6) continue;
-    heading = trimmed(buffer).empty() ? std::string("_") : buffer;
+    heading = input_text(buffer).empty() ? std::string("_") : buffer;
     return 0;
   }
 }

@@ -18,13 +18,6 @@ namespace {
 constexpr const char* kTableTopic = "2.03.3";
 constexpr int kNameWidth = 8;
 
-// The text of an input area without its trailing blanks and "_" fill.
-std::string input_text(const std::string& buffer) {
-  std::string s = buffer;
-  while (!s.empty() && (s.back() == ' ' || s.back() == '_')) s.pop_back();
-  return s;
-}
-
 // The name part of a stored name: after the drive, before the extension.
 std::string bare_name(const std::string& stored) {
   if (stored.size() < 6) return {};
