@@ -18,8 +18,6 @@ namespace {
 constexpr const char* kFormTopic = "0.06";
 constexpr int kNameWidth = 8;
 
-Colour prompt_colour(const CommonState& st) { return st.monochrome() ? Colour{15, 0} : Colour{15, 1}; }
-
 void prompt_status(Host& host) {
   CommonState& st = host.state();
   std::string line;

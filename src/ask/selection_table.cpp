@@ -24,8 +24,6 @@ std::string bare_name(const std::string& stored) {
   return stored.substr(2, stored.size() - 6);
 }
 
-Colour prompt_colour(const CommonState& st) { return st.monochrome() ? Colour{15, 0} : Colour{15, 1}; }
-
 // The drive of a name typed at a prompt: data_drive, or one key asked for.
 // 0 when the user left with `key`; help shown when `key` is kHelp.
 char ask_drive(Host& host, int& key, const char* closing) {

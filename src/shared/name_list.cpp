@@ -2,6 +2,7 @@
 
 #include "shared/form_registry.h"
 #include "shared/host.h"
+#include "shared/screen_frame.h"
 
 namespace zel {
 namespace {
@@ -74,7 +75,7 @@ NamePick pick_name(Host& host, NameKind kind, int column) {
     }
     seen = true;
     std::string shown(rec.substr(12, 8));
-    scr.put(st.msg_row, column, shown, st.monochrome() ? Colour{15, 0} : Colour{15, 1});
+    scr.put(st.msg_row, column, shown, prompt_colour(st));
     bool step = false;
     while (!step) {
       scr.locate(st.msg_row, column);

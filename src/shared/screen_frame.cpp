@@ -6,6 +6,8 @@
 
 namespace zel {
 
+Colour prompt_colour(const CommonState& state) { return state.monochrome() ? Colour{15, 0} : Colour{15, 1}; }
+
 void draw_frame(Host& host) {
   CommonState& st = host.state();
   Screen& scr = host.screen();

@@ -4,9 +4,12 @@
 
 #include <string_view>
 
+#include "platform/screen.h"
+
 namespace zel {
 
 class Host;
+struct CommonState;
 
 // Clears the screen and draws the title bar, the frame and the status line;
 // the cursor goes to row 2, column win_col.
@@ -23,5 +26,9 @@ void pause(Host& host);
 // A numbered message ("05-CANNOT STORE ...") in the cleared message area,
 // followed by the pause.
 void show_message(Host& host, std::string_view text);
+
+// The colour of a prompt's answer and of a name offered at it: bright on
+// blue, or bright on black on a monochrome display.
+Colour prompt_colour(const CommonState& state);
 
 }  // namespace zel
