@@ -2,6 +2,7 @@
 
 #include "shared/form_registry.h"
 #include "shared/host.h"
+#include "shared/line_editor.h"
 #include "shared/screen_frame.h"
 
 namespace zel {
@@ -119,6 +120,34 @@ NamePick pick_name(Host& host, NameKind kind, int column) {
   }
   finish();
   return pick;
+}
+
+NameAnswer ask_name(Host& host, std::string_view label, std::string shown, std::string_view what) {
+  constexpr int kWidth = 8;
+  CommonState& st = host.state();
+  Screen& scr = host.screen();
+  clear_message_area(host);
+  scr.set_colour(prompt_colour(st).fg, prompt_colour(st).bg);
+  scr.locate(st.msg_row, st.win_col);
+  scr.print(std::string(label));
+  NameAnswer answer;
+  answer.column = scr.col();
+  shown = shown.substr(0, kWidth);
+  shown.resize(kWidth, '_');
+  answer.buffer = shown;
+  scr.print(answer.buffer);
+  scr.locate(st.msg_row, answer.column + 15);
+  scr.print(" ( S - " + std::string(what) + " NAME SELECTION )");
+  scr.locate(st.msg_row, answer.column);
+  const std::int16_t mode = st.state_code;
+  st.state_code = 20;
+  EditOptions names;
+  names.names_only = true;
+  answer.key = line_edit(host, answer.buffer, answer.column, answer.column + kWidth - 1, names);
+  st.state_code = mode;
+  scr.set_colour(7, 0);
+  answer.unchanged = answer.buffer == shown;
+  return answer;
 }
 
 }  // namespace zel
