@@ -19,9 +19,7 @@ constexpr const char* kFormTopic = "0.06";
 
 void prompt_status(Host& host) {
   CommonState& st = host.state();
-  std::string line;
-  for (int i = 0; i < st.win_width; ++i) line += st.frm_h;
-  host.screen().put(st.msg_row - 1, st.win_col, line, Colour{0, 7});
+  host.screen().put(st.msg_row - 1, st.win_col, frame_line(st, st.win_width), Colour{0, 7});
   host.screen().put(st.msg_row - 1, st.win_col, " PRESS  F1  KEY  TO  EXIT ", Colour{0, 7});
 }
 

@@ -12,9 +12,7 @@ namespace {
 void list_status(Host& host) {
   CommonState& st = host.state();
   const Colour reverse{0, 7};
-  std::string line;
-  for (int i = 0; i < st.win_width; ++i) line += st.frm_h;
-  host.screen().put(st.msg_row - 1, st.win_col, line, reverse);
+  host.screen().put(st.msg_row - 1, st.win_col, frame_line(st, st.win_width), reverse);
   const std::string hint = std::string(" USE ARROWS (") + '\x17' + ") TO SCROLL NAMES,       PRESS " + '\x11' +
                            '\xc4' + '\xd9' + " KEY TO SELECT NAME";
   host.screen().put(st.msg_row - 1, st.win_col, hint, reverse);
@@ -36,9 +34,7 @@ NamePick pick_name(Host& host, NameKind kind, int column) {
             Colour{7, 0});
   list_status(host);
   auto finish = [&] {
-    std::string line;
-    for (int i = 0; i < st.win_width; ++i) line += st.frm_h;
-    scr.put(st.msg_row - 1, st.win_col, line, Colour{0, 7});
+    scr.put(st.msg_row - 1, st.win_col, frame_line(st, st.win_width), Colour{0, 7});
     scr.set_colour(7, 0);
   };
   if (!readable) {
