@@ -18,6 +18,19 @@ namespace zel {
 
 namespace fs = std::filesystem;
 
+inline bool shows(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
+
+// A prompt whose help page F4 shows and whose screen F3 in help gives
+// back: `keys` lead from the start of zel to the prompt, `back` (when
+// set) to the screen help comes back to if that is not the prompt itself.
+struct HelpPrompt {
+  const char* name;
+  const char* keys;
+  const char* topic;  // the key the help page shows ...
+  const char* title;  // ... and its title
+  const char* back = nullptr;
+};
+
 class Session : public ::testing::Test {
  public:
   std::filesystem::path home() const { return dir_.path() / "home"; }
@@ -57,9 +70,26 @@ class Session : public ::testing::Test {
     return out;
   }
 
+  // Presses F4 at the prompt and F3 in help: the page's first line starts
+  // with the topic and shows the title, and the screen comes back.
+  void expect_help_page(const HelpPrompt& p) {
+    std::string back;
+    if (p.back) {
+      run(std::string(p.back) + "{SNAP}");
+      back = screens().at(0);
+    }
+    run(std::string(p.keys) + "{SNAP}{F4}{SNAP}{F3}{SNAP}");
+    EXPECT_EQ(read("stderr"), "");
+    const std::vector<std::string> s = screens();
+    ASSERT_GE(s.size(), 3u);
+    if (!p.back) back = s[0];
+    const std::string top = s[1].substr(0, s[1].find('\n'));
+    EXPECT_EQ(top.rfind(std::string("  ") + p.topic + " ", 0), 0u) << top;
+    EXPECT_TRUE(shows(top, p.title)) << top;
+    EXPECT_EQ(s[2], back) << "after help:\n" << s[2] << "\nexpected:\n" << back;
+  }
+
   TempHome dir_;
 };
-
-inline bool shows(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
 }  // namespace zel

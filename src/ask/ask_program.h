@@ -142,6 +142,7 @@ class Ask : public Program {
   std::string format_text(int f) const;
   int layout_item(int f, int item);
   int report_heading();
+  int layout_key(int key);
   bool finish_layout();
 
   // totals_menu.cpp

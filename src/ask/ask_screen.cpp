@@ -8,6 +8,7 @@
 #include "ask/ask_program.h"
 #include "shared/convert.h"
 #include "shared/field_colour.h"
+#include "shared/screen_frame.h"
 #include "shared/view_display.h"
 
 namespace zel {
@@ -116,16 +117,6 @@ void Ask::close_entry_selection() {
   status_line();
 }
 
-namespace {
-
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-}  // namespace
-
 // The status line over the bottom border: query, mode or sort, selection.
 void Ask::status_line() {
   const CommonState& st = *st_;
@@ -134,10 +125,10 @@ void Ask::status_line() {
   const Colour reverse{0, 7};
   // The whole row first, so that nothing of the line another program left
   // there shows between the pieces.
-  scr.put(row, st.win_col, repeat(st.frm_h, st.win_width), reverse);
-  scr.put(row, st.win_col, st.query.empty() ? repeat(st.frm_h, 28) : " QUERY IS ACTIVE" + std::string(12, ' '),
+  scr.put(row, st.win_col, frame_line(st, st.win_width), reverse);
+  scr.put(row, st.win_col, st.query.empty() ? frame_line(st, 28) : " QUERY IS ACTIVE" + std::string(12, ' '),
           reverse);
-  scr.put(row, 63, st.fields_selected == 1 ? std::string(" FIELDS SELECTED ") : repeat(st.frm_h, 17), reverse);
+  scr.put(row, 63, st.fields_selected == 1 ? std::string(" FIELDS SELECTED ") : frame_line(st, 17), reverse);
   std::string mode;
   if (st.sort_key_len > 0) mode = "   SORT IS ACTIVE   ";
   else if (st.return_code == 0)
@@ -155,20 +146,20 @@ void Ask::status_line() {
 void Ask::status_title(int item) {
   const CommonState& st = *st_;
   const Colour reverse{0, 7};
-  host_->screen().put(st.msg_row - 1, st.win_col, repeat(st.frm_h, st.win_width), reverse);
+  host_->screen().put(st.msg_row - 1, st.win_col, frame_line(st, st.win_width), reverse);
   host_->screen().put(st.msg_row - 1, st.win_col + 33, st.text_table(2, item), reverse);
 }
 
 void Ask::status_banner(const std::string& text, int offset) {
   const CommonState& st = *st_;
   const Colour reverse{0, 7};
-  host_->screen().put(st.msg_row - 1, st.win_col, repeat(st.frm_h, st.win_width), reverse);
+  host_->screen().put(st.msg_row - 1, st.win_col, frame_line(st, st.win_width), reverse);
   host_->screen().put(st.msg_row - 1, st.win_col + offset, text, reverse);
 }
 
 void Ask::active_note(int f) {
   const CommonState& st = *st_;
-  std::string note = repeat(st.frm_h, 20);
+  std::string note = frame_line(st, 20);
   if (f > 0) {
     note = std::to_string(f);
     if (note.size() < 2) note.insert(0, 1, ' ');

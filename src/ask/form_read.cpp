@@ -16,22 +16,11 @@ namespace zel {
 namespace {
 
 constexpr const char* kFormTopic = "0.06";
-constexpr int kNameWidth = 8;
-
-Colour prompt_colour(const CommonState& st) { return st.monochrome() ? Colour{15, 0} : Colour{15, 1}; }
 
 void prompt_status(Host& host) {
   CommonState& st = host.state();
-  std::string line;
-  for (int i = 0; i < st.win_width; ++i) line += st.frm_h;
-  host.screen().put(st.msg_row - 1, st.win_col, line, Colour{0, 7});
+  host.screen().put(st.msg_row - 1, st.win_col, frame_line(st, st.win_width), Colour{0, 7});
   host.screen().put(st.msg_row - 1, st.win_col, " PRESS  F1  KEY  TO  EXIT ", Colour{0, 7});
-}
-
-std::string input_text(const std::string& buffer) {
-  std::string s = buffer;
-  while (!s.empty() && (s.back() == ' ' || s.back() == '_')) s.pop_back();
-  return s;
 }
 
 }  // namespace
@@ -49,25 +38,10 @@ int form_name_prompt(Host& host, const DialogHooks& hooks) {
   };
   for (;;) {
     prompt_status(host);
-    clear_message_area(host);
-    scr.set_colour(prompt_colour(st).fg, prompt_colour(st).bg);
-    scr.print("ENTER FORM NAME=>");
-    const int c = scr.col();
-    std::string shown = st.frm_name.size() > 6 ? st.frm_name.substr(2, st.frm_name.size() - 6) : std::string();
-    shown = shown.substr(0, kNameWidth);
-    shown.resize(kNameWidth, '_');
-    std::string buffer = shown;
-    scr.print(buffer);
-    scr.locate(st.msg_row, c + 15);
-    scr.print(" ( S - FORM NAME SELECTION )");
-    scr.locate(st.msg_row, c);
-    const std::int16_t mode = st.state_code;
-    st.state_code = 20;
-    EditOptions names;
-    names.names_only = true;
-    const int key = line_edit(host, buffer, c, c + kNameWidth - 1, names);
-    st.state_code = mode;
-    scr.set_colour(7, 0);
+    const std::string stored = st.frm_name.size() > 6 ? st.frm_name.substr(2, st.frm_name.size() - 6) : std::string();
+    const NameAnswer answer = ask_name(host, "ENTER FORM NAME=>", stored, "FORM");
+    const int key = answer.key;
+    const int c = answer.column;
     prompt_status(host);
     if (key >= key_code::kF1 && key <= key_code::kF3) return done(key);
     if (key == key_code::kHelp) {
@@ -79,10 +53,10 @@ int form_name_prompt(Host& host, const DialogHooks& hooks) {
       continue;
     }
     std::string form_try;
-    if (st.form_field_count > -1 && buffer == shown && !st.frm_name.empty()) {
+    if (st.form_field_count > -1 && answer.unchanged && !st.frm_name.empty()) {
       form_try = st.frm_name;
     } else {
-      std::string name = input_text(buffer);
+      std::string name = input_text(answer.buffer);
       if (name == "S") {
         const NamePick pick = pick_name(host, NameKind::kForm, c);
         if (pick.key_code >= key_code::kF1 && pick.key_code <= key_code::kF3) return done(pick.key_code);

@@ -19,12 +19,9 @@ constexpr const char* kLayoutTopic = "2.07";
 constexpr int kFormatWidth = 16;
 constexpr int kHeadingWidth = 20;
 constexpr int kExtractLimit = 1580;  // the longest record of a data extract
+constexpr int kTakeText = 0;    // what layout_key returns for a text to take ...
+constexpr int kEditAgain = -1;  // ... and for the edit to start again
 
-// The text up to its last character that is neither "_" nor a blank.
-std::string trimmed(const std::string& s) {
-  const auto last = s.find_last_not_of("_ ");
-  return last == std::string::npos ? std::string() : s.substr(0, last + 1);
-}
 }  // namespace
 
 void Ask::layout_menu() {
@@ -160,18 +157,9 @@ int Ask::layout_item(int f, int item) {
     scr.locate(st.msg_row + 2, first);
     const int key = line_edit(*host_, buffer, first, first + static_cast<int>(buffer.size()) - 1);
     scr.set_colour(7, 0);
-    if (key == key_code::kF1 || key == key_code::kF2 || key == key_code::kF3) return key;
-    if (key == key_code::kHelp) {
-      if (st.help_available <= 0) continue;
-      show_help(*host_, kLayoutTopic);
-      redraw_view();
-      return key;
-    }
-    if (key == key_code::kNotePad) {
-      note_pad(*host_, key_code::kNotePad);
-      continue;
-    }
-    if (key != key_code::kOrdinary && key != key_code::kEnter && key != key_code::kF6) continue;
+    const int step = layout_key(key);
+    if (step == kEditAgain) continue;
+    if (step != kTakeText) return step;
     if (buffer == before) return 0;  // nothing typed: everything stays
     if (item == 1) {
       const int n = answer_number(buffer);
@@ -191,10 +179,30 @@ int Ask::layout_item(int f, int item) {
       const int d = pos >= len ? len : len - pos;
       st.field_mask(f)[0] = static_cast<char>(d + 35);
     } else {
-      st.field_heading(f) = trimmed(buffer);
+      st.field_heading(f) = input_text(buffer);
     }
     return 0;
   }
+}
+
+// What an edit of the layout menu does with the key that ended it:
+// kTakeText for the end of input (a key, Enter or F6), kEditAgain after the
+// note pad, without help or for a key that means nothing here; otherwise
+// the key to leave with: F1-F3, or the help key once its page was shown.
+int Ask::layout_key(int key) {
+  if (key == key_code::kF1 || key == key_code::kF2 || key == key_code::kF3) return key;
+  if (key == key_code::kHelp) {
+    if (st_->help_available <= 0) return kEditAgain;
+    show_help(*host_, kLayoutTopic);
+    redraw_view();
+    return key;
+  }
+  if (key == key_code::kNotePad) {
+    note_pad(*host_, key_code::kNotePad);
+    return kEditAgain;
+  }
+  if (key != key_code::kOrdinary && key != key_code::kEnter && key != key_code::kF6) return kEditAgain;
+  return kTakeText;
 }
 
 // The report heading on the last row of the message area, as wide as the
@@ -217,19 +225,10 @@ int Ask::report_heading() {
     scr.locate(row, first);
     const int key = line_edit(*host_, buffer, first, last);
     scr.set_colour(7, 0);
-    if (key == key_code::kF1 || key == key_code::kF2 || key == key_code::kF3) return key;
-    if (key == key_code::kHelp) {
-      if (st.help_available <= 0) continue;
-      show_help(*host_, kLayoutTopic);
-      redraw_view();
-      return key;
-    }
-    if (key == key_code::kNotePad) {
-      note_pad(*host_, key_code::kNotePad);
-      continue;
-    }
-    if (key != key_code::kOrdinary && key != key_code::kEnter && key != key_code::kF6) continue;
-    heading = trimmed(buffer).empty() ? std::string("_") : buffer;
+    const int step = layout_key(key);
+    if (step == kEditAgain) continue;
+    if (step != kTakeText) return step;
+    heading = input_text(buffer).empty() ? std::string("_") : buffer;
     return 0;
   }
 }

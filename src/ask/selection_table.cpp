@@ -16,22 +16,12 @@ namespace zel {
 namespace {
 
 constexpr const char* kTableTopic = "2.03.3";
-constexpr int kNameWidth = 8;
-
-// The text of an input area without its trailing blanks and "_" fill.
-std::string input_text(const std::string& buffer) {
-  std::string s = buffer;
-  while (!s.empty() && (s.back() == ' ' || s.back() == '_')) s.pop_back();
-  return s;
-}
 
 // The name part of a stored name: after the drive, before the extension.
 std::string bare_name(const std::string& stored) {
   if (stored.size() < 6) return {};
   return stored.substr(2, stored.size() - 6);
 }
-
-Colour prompt_colour(const CommonState& st) { return st.monochrome() ? Colour{15, 0} : Colour{15, 1}; }
 
 // The drive of a name typed at a prompt: data_drive, or one key asked for.
 // 0 when the user left with `key`; help shown when `key` is kHelp.
@@ -69,25 +59,9 @@ Prompted table_name_prompt(Host& host, const DialogHooks& hooks) {
   Screen& scr = host.screen();
   for (;;) {
     scr.put(st.msg_row - 1, st.win_col, "PRESS F1 KEY TO EXIT", Colour{0, 7});
-    clear_message_area(host);
-    scr.set_colour(prompt_colour(st).fg, prompt_colour(st).bg);
-    scr.locate(st.msg_row, st.win_col);
-    scr.print("ENTER TABLE NAME =>");
-    const int c = scr.col();
-    std::string shown = bare_name(st.sel_name).substr(0, kNameWidth);
-    shown.resize(kNameWidth, '_');
-    std::string buffer = shown;
-    scr.print(buffer);
-    scr.locate(st.msg_row, c + 15);
-    scr.print(" ( S - TABLE NAME SELECTION )");
-    scr.locate(st.msg_row, c);
-    const std::int16_t mode = st.state_code;
-    st.state_code = 20;
-    EditOptions names;
-    names.names_only = true;
-    int key = line_edit(host, buffer, c, c + kNameWidth - 1, names);
-    st.state_code = mode;
-    scr.set_colour(7, 0);
+    const NameAnswer answer = ask_name(host, "ENTER TABLE NAME =>", bare_name(st.sel_name), "TABLE");
+    int key = answer.key;
+    const int c = answer.column;
     auto help = [&] {
       show_help(host, kTableTopic);
       if (hooks.redraw_screen) hooks.redraw_screen();
@@ -101,8 +75,8 @@ Prompted table_name_prompt(Host& host, const DialogHooks& hooks) {
       note_pad(host, key_code::kNotePad);
       continue;
     }
-    if (buffer == shown && !st.sel_name.empty()) return {0, st.sel_name};
-    std::string name = input_text(buffer);
+    if (answer.unchanged && !st.sel_name.empty()) return {0, st.sel_name};
+    std::string name = input_text(answer.buffer);
     if (name.find('.') != std::string::npos) continue;
     if (name == "S") {
       const NamePick pick = pick_name(host, NameKind::kTable, c);

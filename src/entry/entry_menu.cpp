@@ -46,12 +46,6 @@ int set_menu(CommonState& st, const std::array<int, N>& items) {
   return enabled;
 }
 
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 bool needs_record(int c) {
   return c == choice::kUpdate || c == choice::kCopy || c == choice::kDelete || c == choice::kRepeat;
 }
@@ -61,8 +55,8 @@ bool needs_record(int c) {
 void EntrySession::write_status_line() {
   Screen& scr = host.screen();
   const int row = st.msg_row - 1;
-  scr.put(row, st.win_col, st.query.empty() ? repeat(st.frm_h, 28) : " QUERY IS ACTIVE" + std::string(12, ' '), kBar);
-  scr.put(row, 63, st.fields_selected == 1 ? " FIELDS SELECTED " : repeat(st.frm_h, 17), kBar);
+  scr.put(row, st.win_col, st.query.empty() ? frame_line(st, 28) : " QUERY IS ACTIVE" + std::string(12, ' '), kBar);
+  scr.put(row, 63, st.fields_selected == 1 ? " FIELDS SELECTED " : frame_line(st, 17), kBar);
   const bool rights = st.access_mode == "UP" || st.access_mode == "AL";
   scr.put(row, 33, rights ? " UPDATE & BROWSE " : "   BROWSE ONLY   ", kBar);
   if (st.sort_key_len > 0) scr.put(row, 32, "   SORT IS ACTIVE   ", kBar);
@@ -71,7 +65,7 @@ void EntrySession::write_status_line() {
 }
 
 void EntrySession::clear_status_line() {
-  host.screen().put(st.msg_row - 1, st.win_col, repeat(st.frm_h, st.win_width), kBar);
+  host.screen().put(st.msg_row - 1, st.win_col, frame_line(st, st.win_width), kBar);
 }
 
 void EntrySession::blank_status_bar() {
@@ -209,7 +203,7 @@ void EntrySession::cancel_menu(int item) {
   const auto head_line = [&] {
     clear_status_line();
     clear_message_area(host);
-    status_text(repeat(st.frm_h, st.win_width));
+    status_text(frame_line(st, st.win_width));
     host.screen().put(st.msg_row - 1, st.win_col + 33, st.text_table(2, item), kBar);
   };
   head_line();

@@ -21,14 +21,6 @@
 namespace zel {
 namespace {
 
-// The first n characters of s, blank-filled when s is shorter.
-std::string head(std::string_view s, int n) {
-  const auto len = static_cast<std::size_t>(std::max(n, 0));
-  std::string out(s.substr(0, std::min(s.size(), len)));
-  out.resize(len, ' ');
-  return out;
-}
-
 std::string trimmed(std::string s) {
   const auto last = s.find_last_not_of(' ');
   s.erase(last == std::string::npos ? 0 : last + 1);
@@ -154,7 +146,7 @@ class MultiRun {
       const int pos = st_.field_attr(attr::kIndexPos, f);
       if (pos < 1) continue;
       const auto at = std::min<std::size_t>(static_cast<std::size_t>(pos - 1), text.size());
-      st_.field_value(f) = head(std::string_view(text).substr(at), s_.field_len(f));
+      st_.field_value(f) = to_width(std::string_view(text).substr(at), s_.field_len(f));
     }
   }
 
@@ -177,12 +169,12 @@ class MultiRun {
       const std::string& pattern = patterns_[static_cast<std::size_t>(f)];
       if (pattern.empty()) continue;
       const int len = s_.field_len(f);
-      std::string value = head(st_.field_value(f), len);
+      std::string value = to_width(st_.field_value(f), len);
       const std::string& mask = st_.field_mask(f);
       if (pattern.find('!') != std::string::npos) {
         value.assign(static_cast<std::size_t>(len), ' ');
       } else if (mask.size() == 2 && is_numeric_class(st_, mask[1])) {
-        value = head(pattern, len);
+        value = to_width(pattern, len);
       } else {
         for (std::size_t i = 0; i < pattern.size() && i < value.size(); ++i)
           if (pattern[i] != '*') value[i] = pattern[i];
@@ -211,7 +203,7 @@ WalkEnd MultiRun::walk() {
   const std::string value = st_.key_value;
   const int vlen = static_cast<int>(value.size());
   const int m = std::min(vlen, 9);
-  const std::string value_m = head(value, m);
+  const std::string value_m = to_width(value, m);
   // Ids already changed by this update: an entry that moved further on
   // with its new key is met again, and passed.
   std::vector<char> done(deleting_ ? 0 : static_cast<std::size_t>(std::max<int>(st_.last_id, 0)) + 1, 0);
@@ -225,7 +217,7 @@ WalkEnd MultiRun::walk() {
     const int count = st_.group_tab(2, g);
     const int next = st_.group_tab(3, g);
     // A group whose highest key lies below the range holds nothing of it.
-    if (range && (op == 1 || op == 4 || op == 5) && head(st_.group_key(g), m) < value_m) {
+    if (range && (op == 1 || op == 4 || op == 5) && to_width(st_.group_key(g), m) < value_m) {
       p = before + count + 1;
       if (next < 1 || next > st_.group_count) return WalkEnd::done;
       g = next;
@@ -238,7 +230,7 @@ WalkEnd MultiRun::walk() {
       p = before + i;
       const int id = st_.entry_id(i);
       if (range) {
-        const std::string ek = head(upd.key_of(st_.entry_text(i)), vlen);
+        const std::string ek = to_width(upd.key_of(st_.entry_text(i)), vlen);
         if (ek > value && op <= 3) return WalkEnd::done;
         if (ek < value && op >= 4) continue;
       }
@@ -291,7 +283,7 @@ WalkEnd MultiRun::walk() {
       upd.old_text = st_.entry_text(i);
       const std::string old_key = upd.key_of(upd.old_text);
       apply_patterns();
-      const std::string new_key = head(prepare_for_storage(st_, st_.field_value(st_.key_field)), st_.key_len);
+      const std::string new_key = to_width(prepare_for_storage(st_, st_.field_value(st_.key_field)), st_.key_len);
       s_.files.begin_change();
       if (!upd.update_record()) {
         s_.files.abandon_change();

@@ -19,17 +19,10 @@
 namespace zel {
 namespace {
 
-// The first n characters of s, blank-filled when s is shorter.
-std::string head(std::string_view s, int n) {
-  std::string out(s.substr(0, std::min<std::size_t>(s.size(), static_cast<std::size_t>(std::max(n, 0)))));
-  out.resize(static_cast<std::size_t>(std::max(n, 0)), ' ');
-  return out;
-}
-
 // The key field's text in an index entry.
 std::string entry_key(const CommonState& st, const std::string& entry, int n) {
   const auto at = static_cast<std::size_t>(std::max<int>(st.field_attr(attr::kIndexPos, st.key_field), 1) - 1);
-  return head(at < entry.size() ? std::string_view(entry).substr(at) : std::string_view(), n);
+  return to_width(at < entry.size() ? std::string_view(entry).substr(at) : std::string_view(), n);
 }
 
 bool valid_group(const CommonState& st, int g) { return g >= 1 && g <= st.group_count; }
@@ -109,12 +102,12 @@ bool EntrySession::find_by_key(int item) {
 SearchEnd EntrySession::find(std::string_view typed, int n, int m) {
   if (st.browse_pos < 1) st.browse_pos = 1;
   const std::string key = prepare_for_storage(st, typed);
-  const std::string key_m = head(key, m), key_n = head(key, n);
+  const std::string key_m = to_width(key, m), key_n = to_width(key, n);
   int counter = 0;
   int g = 1;
   for (int steps = 0; steps < st.group_count && valid_group(st, g); ++steps) {
     const int next = st.group_tab(3, g);
-    if (head(st.group_key(g), m) < key_m) {
+    if (to_width(st.group_key(g), m) < key_m) {
       counter += st.group_tab(2, g);
       g = next;
       continue;
@@ -158,7 +151,7 @@ SearchEnd EntrySession::next_record() {
   const std::string& value = st.key_value;
   const int vlen = static_cast<int>(value.size());
   const int m = std::min(vlen, 9);
-  const std::string value_m = head(value, m);
+  const std::string value_m = to_width(value, m);
 
   const auto walk_ended = [&] {
     st.record_found = 0;
@@ -177,7 +170,7 @@ SearchEnd EntrySession::next_record() {
       continue;
     }
     if (range) {
-      const std::string gk = head(st.group_key(g), m);
+      const std::string gk = to_width(st.group_key(g), m);
       if ((op == 1 || op == 4 || op == 5) && gk < value_m) {
         counter += count;
         st.browse_pos = static_cast<std::int16_t>(counter + 1);
@@ -204,7 +197,7 @@ SearchEnd EntrySession::next_record() {
       if (st.key_range_on == 1) {
         for (int f = 1; f <= st.field_count; ++f) {
           const int pos = st.field_attr(attr::kIndexPos, f);
-          if (pos > 0) st.field_value(f) = head(std::string_view(st.entry_text(i)).substr(std::min<std::size_t>(static_cast<std::size_t>(pos - 1), st.entry_text(i).size())), field_len(f));
+          if (pos > 0) st.field_value(f) = to_width(std::string_view(st.entry_text(i)).substr(std::min<std::size_t>(static_cast<std::size_t>(pos - 1), st.entry_text(i).size())), field_len(f));
         }
       } else {
         if (!files.read_data_record(id)) return walk_ended();
@@ -241,7 +234,7 @@ void EntrySession::show_found_record() {
   write_status_line();
   const int kf = st.key_field;
   const int n = std::clamp<int>(st.key_shown_len, 0, field_len(kf));
-  if (n > 0) host.screen().put(input_row(kf), input_col(kf), head(st.field_value(kf), n), Colour{9, 0});
+  if (n > 0) host.screen().put(input_row(kf), input_col(kf), to_width(st.field_value(kf), n), Colour{9, 0});
 }
 
 void EntrySession::show_field_numbers(int a, int b) {
@@ -264,7 +257,7 @@ bool EntrySession::relocate_shown_record() {
   // After a hand-over the shown record is the one before the browse
   // position; it must still hold the key on the screen.
   const int target = st.browse_pos - 1;
-  const std::string key = head(prepare_for_storage(st, st.field_value(st.key_field)), st.key_len);
+  const std::string key = to_width(prepare_for_storage(st, st.field_value(st.key_field)), st.key_len);
   int counter = 0;
   int g = 1;
   for (int steps = 0; target >= 1 && steps < st.group_count && valid_group(st, g); ++steps) {

@@ -8,16 +8,10 @@ namespace {
 
 constexpr int kWidths[] = {10, 10, 4, 2, 12, 2, 40};
 
-std::string fit(std::string_view text, std::size_t width, char pad) {
-  std::string out(text.substr(0, width));
-  out.resize(width, pad);
-  return out;
-}
-
 }  // namespace
 
 AdmRecord tie_adm_record(std::string_view record) {
-  std::string bytes = fit(record, kAdmReclen, '\0');
+  std::string bytes = to_width(record, kAdmReclen, '\0');
   std::string* fields[7];
   AdmRecord r;
   fields[0] = &r.data_view;
@@ -39,13 +33,13 @@ AdmRecord tie_adm_record(std::string_view record) {
 std::string untie_adm_record(const AdmRecord& r) {
   std::string out;
   out.reserve(kAdmReclen);
-  out += fit(r.data_view, 10, ' ');
-  out += fit(r.screen_view, 10, ' ');
-  out += fit(r.access, 4, ' ');
-  out += fit(r.kind, 2, ' ');
-  out += fit(r.key_name, 12, ' ');
-  out += fit(r.key_len, 2, '\0');
-  out += fit(r.description, 40, ' ');
+  out += to_width(r.data_view, 10, ' ');
+  out += to_width(r.screen_view, 10, ' ');
+  out += to_width(r.access, 4, ' ');
+  out += to_width(r.kind, 2, ' ');
+  out += to_width(r.key_name, 12, ' ');
+  out += to_width(r.key_len, 2, '\0');
+  out += to_width(r.description, 40, ' ');
   return out;
 }
 
@@ -64,7 +58,7 @@ bool adm_table_end(std::string_view record) {
   return record.empty() || static_cast<unsigned char>(record[0]) < 32;
 }
 
-std::int16_t adm_key_length(const AdmRecord& r) { return bytes_int16(fit(r.key_len, 2, '\0')); }
+std::int16_t adm_key_length(const AdmRecord& r) { return bytes_int16(to_width(r.key_len, 2, '\0')); }
 
 bool adm_is_master(const AdmRecord& r) {
   return r.data_view.size() >= 2 && r.screen_view.size() >= 2 &&
@@ -72,7 +66,7 @@ bool adm_is_master(const AdmRecord& r) {
 }
 
 bool adm_for_access(const AdmRecord& r, std::string_view access_name) {
-  return fit(r.access, 4, ' ') == fit(access_name, 4, ' ');
+  return to_width(r.access, 4, ' ') == to_width(access_name, 4, ' ');
 }
 
 }  // namespace zel

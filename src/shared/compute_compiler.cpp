@@ -366,17 +366,9 @@ std::string compute_message(const CommonState& st, int f, const ComputeError& er
   }
 }
 
-int compile_compute(Host& host, int f, ComputeRun& run) {
+void show_statement_message(Host& host, int f, ComputeRun& run, const std::string& text) {
   CommonState& st = host.state();
-  const ComputeError error = compile_compute_statement(st, f, run.next_statement);
-  if (error.number == 0) {
-    ++run.next_statement;
-    return 0;
-  }
-  run.error_flag = 1;
   Screen& scr = host.screen();
-  // While a view is opened the messages follow one another on a screen of
-  // their own, which is cleared before the first and whenever it is full.
   if (st.state_code == 0) {
     if (run.messages_shown == 0) {
       scr.set_colour(7, 0);
@@ -391,9 +383,21 @@ int compile_compute(Host& host, int f, ComputeRun& run) {
   scr.locate(st.msg_row + 1, st.win_col);
   scr.print("IN FIELD " + st.field_label(f));
   scr.locate(st.msg_row, st.win_col);
-  scr.print(compute_message(st, f, error));
+  scr.print(text);
   host.keyboard().discard();
   host.keyboard().wait(scr);
+}
+
+int compile_compute(Host& host, int f, ComputeRun& run) {
+  CommonState& st = host.state();
+  const ComputeError error = compile_compute_statement(st, f, run.next_statement);
+  if (error.number == 0) {
+    ++run.next_statement;
+    return 0;
+  }
+  run.error_flag = 1;
+  show_statement_message(host, f, run, compute_message(st, f, error));
+  Screen& scr = host.screen();
   scr.locate(st.msg_row + 2, st.win_col);
   scr.print("EXAMPLE:   # field no. + costant   SUCH AS   #6 + 10 ");
   return error.number;

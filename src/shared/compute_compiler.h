@@ -44,6 +44,12 @@ struct ComputeRun {
   int messages_shown = 0;  // messages shown so far while the view is opened
 };
 
+// Shows a message of the statement readers for field f: while a view is
+// opened (state_code 0) the messages follow one another on a screen of
+// their own, cleared before the first and whenever it is full; each stands
+// at msg_row with "IN FIELD " and the label below it, and waits for a key.
+void show_statement_message(Host& host, int f, ComputeRun& run, const std::string& text);
+
 // Compiles field f's statement as run.next_statement; on success the number
 // is raised by one, on failure the message is shown (with the field's label
 // and the example line) and the error flag set. Returns the message number,

@@ -1,5 +1,6 @@
 #include "shared/convert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,13 @@ std::string int_text(long value) {
 }
 
 std::string int_print(long value) { return int_text(value) + " "; }
+
+std::string to_width(std::string_view text, int width, char pad) {
+  const auto n = static_cast<std::size_t>(std::max(width, 0));
+  std::string out(text.substr(0, n));
+  out.resize(n, pad);
+  return out;
+}
 
 std::string single_text(float value) { return real_text(static_cast<double>(value), 7, 'E'); }
 

@@ -27,6 +27,11 @@ std::string double_text(double value);
 // does not fit ends the number; no number gives 0.
 double text_value(std::string_view text);
 
+// The first `width` characters of text, filled with `pad` when it is
+// shorter (a width below 1 gives an empty text): a field of a fixed-length
+// record or screen area.
+std::string to_width(std::string_view text, int width, char pad = ' ');
+
 // 2-byte little-endian signed integers inside binary records.
 std::string int16_bytes(std::int16_t value);
 std::int16_t bytes_int16(std::string_view two);

@@ -37,7 +37,7 @@ FormOutcome read_form(Host& host, const std::string& form_try, bool silent) {
   for (int i : doubtful)
     show_message(host, "32-FIELD (" + int_print(i) + ")-" + st.form_label(i) + " OF FORM CANNOT BE USED");
   if (doubtful.empty()) return FormOutcome::kAccepted;
-  const Colour prompt = st.monochrome() ? Colour{15, 0} : Colour{15, 1};
+  const Colour prompt = prompt_colour(st);
   for (;;) {
     clear_message_area(host);
     scr.set_colour(prompt.fg, prompt.bg);

@@ -1,17 +1,12 @@
 #include "shared/form_registry.h"
 
 #include "shared/common_state.h"
+#include "shared/convert.h"
 #include "shared/host.h"
 #include "shared/screen_file.h"
 
 namespace zel {
 namespace {
-
-std::string fit(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
 
 std::string registry_file(const CommonState& st) { return st.adm_path + "FORM.ADM"; }
 
@@ -65,7 +60,7 @@ bool write_form_registry(Host& host, const FormRegistry& registry) {
   if (files.open_random(kRegistrySlot, fresh, kRegistryReclen) != FileError::none) return fail();
   long r = 0;
   for (const std::string& rec : registry.records) {
-    files.buffer(kRegistrySlot) = fit(rec, kRegistryReclen);
+    files.buffer(kRegistrySlot) = to_width(rec, kRegistryReclen);
     if (files.put(kRegistrySlot, ++r) != FileError::none) return fail();
   }
   files.close(kRegistrySlot);
@@ -75,7 +70,7 @@ bool write_form_registry(Host& host, const FormRegistry& registry) {
 
 std::string registry_entry(std::string_view view, std::string_view name, std::string_view access,
                            std::string_view kind) {
-  std::string out = fit(view, 10) + fit(name, 10) + fit(access, 4) + fit(kind, 2) + std::string(12, ' ');
+  std::string out = to_width(view, 10) + to_width(name, 10) + to_width(access, 4) + to_width(kind, 2) + std::string(12, ' ');
   out += std::string(2, '\0');  // the integer 0
   out += std::string(40, ' ');
   return out;
@@ -94,14 +89,14 @@ bool registry_end(std::string_view record) {
 }
 
 std::string registry_name(std::string_view stored) {
-  return fit(stored.size() > 4 ? without_extension(stored) : std::string(stored), 10);
+  return to_width(stored.size() > 4 ? without_extension(stored) : std::string(stored), 10);
 }
 
 bool registry_matches(std::string_view record, std::string_view kind, std::string_view view10,
                       std::string_view access) {
   if (record.size() < 26) return false;
-  return record.substr(24, 2) == kind && record.substr(2, 8) == fit(view10, 10).substr(2) &&
-         record.substr(20, 4) == fit(access, 4);
+  return record.substr(24, 2) == kind && record.substr(2, 8) == to_width(view10, 10).substr(2) &&
+         record.substr(20, 4) == to_width(access, 4);
 }
 
 std::string registry_short_name(std::string_view record) {

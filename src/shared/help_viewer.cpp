@@ -303,9 +303,7 @@ void note_pad(Host& host, int mode) {
   }
   st.state_code = saved_mode;
 
-  std::string line;
-  for (int c = 0; c < st.win_width; ++c) line += st.frm_h;
-  scr.put(status_row, st.win_col, line, reverse);
+  scr.put(status_row, st.win_col, frame_line(st, st.win_width), reverse);
   scr.set_colour(7, 0);
   clear_message_area(host);
 }

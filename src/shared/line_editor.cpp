@@ -183,6 +183,11 @@ int line_edit(Host& host, std::string& buffer, int first, int last, EditOptions 
   return Editor(host, buffer, first, last, options).run();
 }
 
+std::string input_text(std::string_view buffer) {
+  const auto last = buffer.find_last_not_of("_ ");
+  return last == std::string_view::npos ? std::string() : std::string(buffer.substr(0, last + 1));
+}
+
 KeyAnswer get_key(Host& host) {
   const CommonState& st = host.state();
   Screen& scr = host.screen();

@@ -45,6 +45,10 @@ struct EditOptions {
 // back translated through the translation tables when something was typed.
 int line_edit(Host& host, std::string& buffer, int first, int last, EditOptions options = {});
 
+// What was typed into an input area: the buffer without its trailing
+// blanks and "_" fill.
+std::string input_text(std::string_view buffer);
+
 struct KeyAnswer {
   std::uint8_t ch = 0;  // the translated character of an ordinary key
   int key_code = 0;     // 1, or scan code - 54 for F1-F4 (5-8) and the note-pad key (53)

@@ -2,6 +2,8 @@
 
 #include "shared/form_registry.h"
 #include "shared/host.h"
+#include "shared/line_editor.h"
+#include "shared/screen_frame.h"
 
 namespace zel {
 namespace {
@@ -10,9 +12,7 @@ namespace {
 void list_status(Host& host) {
   CommonState& st = host.state();
   const Colour reverse{0, 7};
-  std::string line;
-  for (int i = 0; i < st.win_width; ++i) line += st.frm_h;
-  host.screen().put(st.msg_row - 1, st.win_col, line, reverse);
+  host.screen().put(st.msg_row - 1, st.win_col, frame_line(st, st.win_width), reverse);
   const std::string hint = std::string(" USE ARROWS (") + '\x17' + ") TO SCROLL NAMES,       PRESS " + '\x11' +
                            '\xc4' + '\xd9' + " KEY TO SELECT NAME";
   host.screen().put(st.msg_row - 1, st.win_col, hint, reverse);
@@ -34,9 +34,7 @@ NamePick pick_name(Host& host, NameKind kind, int column) {
             Colour{7, 0});
   list_status(host);
   auto finish = [&] {
-    std::string line;
-    for (int i = 0; i < st.win_width; ++i) line += st.frm_h;
-    scr.put(st.msg_row - 1, st.win_col, line, Colour{0, 7});
+    scr.put(st.msg_row - 1, st.win_col, frame_line(st, st.win_width), Colour{0, 7});
     scr.set_colour(7, 0);
   };
   if (!readable) {
@@ -74,7 +72,7 @@ NamePick pick_name(Host& host, NameKind kind, int column) {
     }
     seen = true;
     std::string shown(rec.substr(12, 8));
-    scr.put(st.msg_row, column, shown, st.monochrome() ? Colour{15, 0} : Colour{15, 1});
+    scr.put(st.msg_row, column, shown, prompt_colour(st));
     bool step = false;
     while (!step) {
       scr.locate(st.msg_row, column);
@@ -118,6 +116,34 @@ NamePick pick_name(Host& host, NameKind kind, int column) {
   }
   finish();
   return pick;
+}
+
+NameAnswer ask_name(Host& host, std::string_view label, std::string shown, std::string_view what) {
+  constexpr int kWidth = 8;
+  CommonState& st = host.state();
+  Screen& scr = host.screen();
+  clear_message_area(host);
+  scr.set_colour(prompt_colour(st).fg, prompt_colour(st).bg);
+  scr.locate(st.msg_row, st.win_col);
+  scr.print(std::string(label));
+  NameAnswer answer;
+  answer.column = scr.col();
+  shown = shown.substr(0, kWidth);
+  shown.resize(kWidth, '_');
+  answer.buffer = shown;
+  scr.print(answer.buffer);
+  scr.locate(st.msg_row, answer.column + 15);
+  scr.print(" ( S - " + std::string(what) + " NAME SELECTION )");
+  scr.locate(st.msg_row, answer.column);
+  const std::int16_t mode = st.state_code;
+  st.state_code = 20;
+  EditOptions names;
+  names.names_only = true;
+  answer.key = line_edit(host, answer.buffer, answer.column, answer.column + kWidth - 1, names);
+  st.state_code = mode;
+  scr.set_colour(7, 0);
+  answer.unchanged = answer.buffer == shown;
+  return answer;
 }
 
 }  // namespace zel

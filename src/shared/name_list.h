@@ -5,6 +5,7 @@
 // user step through them with the arrow keys and pick one with Enter.
 
 #include <string>
+#include <string_view>
 
 namespace zel {
 
@@ -21,5 +22,19 @@ struct NamePick {
 // Shows the list in the input area that starts at column `column` of row
 // msg_row. An unreadable registry ends the list as if nothing was picked.
 NamePick pick_name(Host& host, NameKind kind, int column);
+
+// What the user did at a name prompt.
+struct NameAnswer {
+  int key = 0;         // the key code that ended the input
+  std::string buffer;  // the input area as it was left
+  int column = 0;      // the area's first column on row msg_row
+  bool unchanged = false;  // the area was left as it was shown
+};
+
+// The name prompt of a table or form: in the cleared message area, `label`,
+// an 8-character input area showing `shown` and "( S - <what> NAME
+// SELECTION )" beside it, all in the prompt colour; the area is edited for
+// letters, digits and blanks only.
+NameAnswer ask_name(Host& host, std::string_view label, std::string shown, std::string_view what);
 
 }  // namespace zel

@@ -14,11 +14,6 @@ namespace {
 constexpr int kAdmSlot = 5;
 constexpr int kCtrSlot = 5;
 
-std::string padded(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
 // The ".CTR" names of the report views of the access name, each once.
 std::vector<std::string> report_view_files(Host& host) {
   CommonState& st = host.state();
@@ -81,7 +76,7 @@ void mark_one(Host& host, std::string name, const std::string& mark) {
 }  // namespace
 
 void mark_report_views(Host& host) {
-  const std::string mark = padded(without_extension(host.state().dat_name), 10);
+  const std::string mark = to_width(without_extension(host.state().dat_name), 10);
   for (const std::string& name : report_view_files(host)) mark_one(host, name, mark);
 }
 

@@ -6,6 +6,14 @@
 
 namespace zel {
 
+std::string frame_line(const CommonState& state, int width) {
+  std::string line;
+  for (int i = 0; i < width; ++i) line += state.frm_h;
+  return line;
+}
+
+Colour prompt_colour(const CommonState& state) { return state.monochrome() ? Colour{15, 0} : Colour{15, 1}; }
+
 void draw_frame(Host& host) {
   CommonState& st = host.state();
   Screen& scr = host.screen();

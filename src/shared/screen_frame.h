@@ -2,11 +2,15 @@
 // The screen conventions every program shares: the frame with its title bar
 // and status line, the three-row message and prompt area, and the pause.
 
+#include <string>
 #include <string_view>
+
+#include "platform/screen.h"
 
 namespace zel {
 
 class Host;
+struct CommonState;
 
 // Clears the screen and draws the title bar, the frame and the status line;
 // the cursor goes to row 2, column win_col.
@@ -23,5 +27,13 @@ void pause(Host& host);
 // A numbered message ("05-CANNOT STORE ...") in the cleared message area,
 // followed by the pause.
 void show_message(Host& host, std::string_view text);
+
+// `width` copies of the frame's horizontal line (frm_h): the status line
+// over the bottom border, or a part of it.
+std::string frame_line(const CommonState& state, int width);
+
+// The colour of a prompt's answer and of a name offered at it: bright on
+// blue, or bright on black on a monochrome display.
+Colour prompt_colour(const CommonState& state);
 
 }  // namespace zel

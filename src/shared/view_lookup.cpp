@@ -4,6 +4,7 @@
 #include <array>
 
 #include "shared/adm_record.h"
+#include "shared/convert.h"
 #include "shared/host.h"
 #include "shared/line_editor.h"
 #include "shared/screen_file.h"
@@ -16,12 +17,6 @@ constexpr int kAdmSlot = 5;
 constexpr int kControlSlot = 4;
 // The one-key answer reports F4 as scan code minus 54.
 constexpr int kAnswerF4 = 8;
-
-std::string padded(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
 
 std::string from_third(std::string_view name) { return std::string(name.substr(std::min<std::size_t>(2, name.size()))); }
 
@@ -59,8 +54,8 @@ FoundView find_view(Host& host, std::string_view key_field_name, const HelpTopic
   FileSlots& files = host.files();
   FoundView res;
   const std::string shown = without_extension(st.scr_name);
-  const std::string key_tail = from_third(padded(shown, 10));
-  const std::string wanted_key_name = padded(key_field_name, 12);
+  const std::string key_tail = from_third(to_width(shown, 10));
+  const std::string wanted_key_name = to_width(key_field_name, 12);
   const bool by_key = st.state_code >= 1000;
   const bool masters_only = st.screen_kind == 0;
 

@@ -9,18 +9,7 @@
 namespace zel {
 namespace {
 
-// The first line of a screen.
-std::string first_line(const std::string& screen) { return screen.substr(0, screen.find('\n')); }
-
-struct Prompt {
-  const char* name;
-  const char* keys;   // from the start of zel to the prompt
-  const char* topic;  // the key the help page shows ...
-  const char* title;  // ... and its title
-  // The keys of the screen help comes back to, when it is not the prompt
-  // itself (a dialog that help ends).
-  const char* back = nullptr;
-};
+using Prompt = HelpPrompt;
 
 // Keys that open the customers view and its entry menu.
 #define CUST "demo{ENTER}1cust{ENTER}"
@@ -78,20 +67,7 @@ const Prompt kPrompts[] = {
 TEST_F(Session, HelpKeyShowsThePageOfEachPromptAndGivesThePromptBack) {
   for (const Prompt& p : kPrompts) {
     SCOPED_TRACE(p.name);
-    std::string back;
-    if (p.back) {
-      run(std::string(p.back) + "{SNAP}");
-      back = screens().at(0);
-    }
-    run(std::string(p.keys) + "{SNAP}{F4}{SNAP}{F3}{SNAP}");
-    EXPECT_EQ(read("stderr"), "");
-    const std::vector<std::string> s = screens();
-    ASSERT_GE(s.size(), 3u);
-    if (!p.back) back = s[0];
-    const std::string top = first_line(s[1]);
-    EXPECT_EQ(top.rfind(std::string("  ") + p.topic + " ", 0), 0u) << top;
-    EXPECT_TRUE(shows(top, p.title)) << top;
-    EXPECT_EQ(s[2], back) << "after help:\n" << s[2] << "\nexpected:\n" << back;
+    ASSERT_NO_FATAL_FAILURE(expect_help_page(p));
   }
 }
 

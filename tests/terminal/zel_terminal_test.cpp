@@ -24,6 +24,20 @@ class ZelInTerminal : public ::testing::Test {
     return std::string("env LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 ") + ZEL_BINARY + " --home " +
            (home_.path() / "home").string();
   }
+  // Signs on as demo and opens the entry menu of the customers view.
+  static void open_customer_entry(Pane& pane) {
+    ASSERT_TRUE(has(pane.wait_for("ENTER ACCESS NAME =>"), "ENTER ACCESS NAME =>"));
+    pane.literal("demo");
+    pane.keys("Enter");
+    ASSERT_TRUE(has(pane.wait_for("8. END"), "8. END"));
+    pane.literal("1");
+    ASSERT_TRUE(has(pane.wait_for("ENTER SCREEN NAME =>"), "ENTER SCREEN NAME =>"));
+    pane.literal("cust");
+    pane.keys("Enter");
+    ASSERT_TRUE(has(pane.wait_for("RECORD ENTRY & UPDATE"), "RECORD ENTRY & UPDATE"));
+    pane.literal("1");
+    ASSERT_TRUE(has(pane.wait_for("F-FIND"), "F-FIND"));
+  }
   TempHome home_;
 };
 
@@ -100,17 +114,7 @@ TEST_F(ZelInTerminal, ClosingTheTerminalInDataEntryKeepsTheIndexInStep) {
   ASSERT_NE(file_text(ind).find("10106"), std::string::npos);
   {
     Pane pane(home_, 80, 25, command());
-    ASSERT_TRUE(has(pane.wait_for("ENTER ACCESS NAME =>"), "ENTER ACCESS NAME =>"));
-    pane.literal("demo");
-    pane.keys("Enter");
-    ASSERT_TRUE(has(pane.wait_for("8. END"), "8. END"));
-    pane.literal("1");
-    ASSERT_TRUE(has(pane.wait_for("ENTER SCREEN NAME =>"), "ENTER SCREEN NAME =>"));
-    pane.literal("cust");
-    pane.keys("Enter");
-    ASSERT_TRUE(has(pane.wait_for("RECORD ENTRY & UPDATE"), "RECORD ENTRY & UPDATE"));
-    pane.literal("1");
-    ASSERT_TRUE(has(pane.wait_for("F-FIND"), "F-FIND"));
+    ASSERT_NO_FATAL_FAILURE(open_customer_entry(pane));
     // Each prompt discards the keys typed before it shows: the key is
     // typed once the choice is echoed.
     pane.literal("F");
@@ -138,17 +142,7 @@ TEST_F(ZelInTerminal, ClosingTheTerminalInDataEntryKeepsTheIndexInStep) {
 // F3 would leave); when the size comes back, so does the screen as it was.
 TEST_F(ZelInTerminal, ATooSmallTerminalTakesNoKeysAndTheScreenComesBack) {
   Pane pane(home_, 80, 25, command());
-  ASSERT_TRUE(has(pane.wait_for("ENTER ACCESS NAME =>"), "ENTER ACCESS NAME =>"));
-  pane.literal("demo");
-  pane.keys("Enter");
-  ASSERT_TRUE(has(pane.wait_for("8. END"), "8. END"));
-  pane.literal("1");
-  ASSERT_TRUE(has(pane.wait_for("ENTER SCREEN NAME =>"), "ENTER SCREEN NAME =>"));
-  pane.literal("cust");
-  pane.keys("Enter");
-  ASSERT_TRUE(has(pane.wait_for("RECORD ENTRY & UPDATE"), "RECORD ENTRY & UPDATE"));
-  pane.literal("1");
-  ASSERT_TRUE(has(pane.wait_for("F-FIND"), "F-FIND"));
+  ASSERT_NO_FATAL_FAILURE(open_customer_entry(pane));
   pane.literal("F");
   pane.literal("10106");
   const std::string before = pane.wait_for([](const std::string& s) { return has(s, "PAUL MORGAN") && has(s, "E-END"); });

@@ -8,12 +8,7 @@
 namespace zel {
 namespace {
 
-struct Prompt {
-  const char* name;
-  const char* keys;   // from the start of zel to the prompt
-  const char* topic;  // the key the help page shows ...
-  const char* title;  // ... and its title
-};
+using Prompt = HelpPrompt;
 
 // Keys that open the designer of a new view, and its first field's settings.
 #define DESIGNER "demo{ENTER}71"
@@ -41,14 +36,7 @@ const Prompt kPrompts[] = {
 TEST_F(Session, HelpKeyShowsThePageOfEveryUtilityPromptAndGivesItBack) {
   for (const Prompt& p : kPrompts) {
     SCOPED_TRACE(p.name);
-    run(std::string(p.keys) + "{SNAP}{F4}{SNAP}{F3}{SNAP}");
-    EXPECT_EQ(read("stderr"), "");
-    const std::vector<std::string> s = screens();
-    ASSERT_GE(s.size(), 3u);
-    const std::string top = s[1].substr(0, s[1].find('\n'));
-    EXPECT_EQ(top.rfind(std::string("  ") + p.topic + " ", 0), 0u) << top;
-    EXPECT_TRUE(shows(top, p.title)) << top;
-    EXPECT_EQ(s[2], s[0]) << "after help:\n" << s[2] << "\nexpected:\n" << s[0];
+    ASSERT_NO_FATAL_FAILURE(expect_help_page(p));
   }
 }
 
