@@ -144,6 +144,7 @@ TEST_F(ZelInTerminal, ATooSmallTerminalTakesNoKeysAndTheScreenComesBack) {
   Pane pane(home_, 80, 25, command());
   ASSERT_NO_FATAL_FAILURE(open_customer_entry(pane));
   pane.literal("F");
+  ASSERT_TRUE(has(pane.wait_for("ENTER => F"), "ENTER => F"));
   pane.literal("10106");
   const std::string before = pane.wait_for([](const std::string& s) { return has(s, "PAUL MORGAN") && has(s, "E-END"); });
   ASSERT_TRUE(has(before, "PAUL MORGAN")) << before;
