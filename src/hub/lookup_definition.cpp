@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kAdmSlot = 5;
 constexpr std::size_t kKeyNameWidth = 12;
-constexpr std::size_t kFileWidth = 10;
+constexpr int kFileWidth = 10;
 
 std::string trimmed(std::string_view s) {
   const auto a = s.find_first_not_of(' ');
@@ -27,40 +27,9 @@ std::string trimmed(std::string_view s) {
   return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
 }
 
-std::string padded(std::string s, std::size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
-
-// A message of the statement readers: while a view is opened the messages
-// follow one another on a cleared screen, a new one after the pause when it
-// is full; each stands at msg_row with "IN FIELD " and the label below it,
-// and waits for a key.
-void show_definition_message(Host& host, int f, ComputeRun& run, const std::string& text) {
-  CommonState& st = host.state();
-  Screen& scr = host.screen();
-  if (st.state_code == 0) {
-    if (run.messages_shown == 0) {
-      scr.set_colour(7, 0);
-      scr.clear();
-    } else if (scr.row() > st.bottom_row - 1) {
-      pause(host);
-      scr.clear();
-    }
-  }
-  ++run.messages_shown;
-  clear_message_area(host);
-  scr.locate(st.msg_row + 1, st.win_col);
-  scr.print("IN FIELD " + st.field_label(f));
-  scr.locate(st.msg_row, st.win_col);
-  scr.print(text);
-  host.keyboard().discard();
-  host.keyboard().wait(scr);
-}
-
 bool error_18(Host& host, int f, ComputeRun& run) {
   CommonState& st = host.state();
-  show_definition_message(host, f, run,
+  show_statement_message(host, f, run,
                           "18-LOOKUP DEFINITION ERROR - SYNTAX OR MORE THAN" + int_print(st.max_lookup_files) + " FILES");
   Screen& scr = host.screen();
   scr.locate(st.msg_row + 2, st.win_col);
@@ -172,7 +141,7 @@ bool read_lookup_definition(Host& host, int f, ComputeRun& run) {
       for (int g = 1; g <= st.field_count && target == 0; ++g)
         if (st.field_attr(3, g) > 0 && st.field_label(g).starts_with(name)) target = g;
       if (target == 0) {
-        show_definition_message(host, f, run, "19- " + name + " IS NOT FOUND");
+        show_statement_message(host, f, run, "19- " + name + " IS NOT FOUND");
         return error_18(host, f, run);
       }
       ++copies;
@@ -187,7 +156,7 @@ bool read_lookup_definition(Host& host, int f, ComputeRun& run) {
 
   // The file resolved: from a slot with the same key and file, or through
   // the administration file.
-  const std::string file10 = padded(file, kFileWidth);
+  const std::string file10 = to_width(file, kFileWidth);
   int sign = 1, width = 0;
   std::string resolved, data;
   const int data_col = lookup_data_column(st);
@@ -200,7 +169,7 @@ bool read_lookup_definition(Host& host, int f, ComputeRun& run) {
   }
   if (width == 0) {
     const auto not_found = [&] {
-      show_definition_message(host, f, run,
+      show_statement_message(host, f, run,
                               "19-EITHER " + key_name + " OR " + file + " IS NOT FOUND (LOOKUP SPECS.)");
       run.error_flag = 1;
       return false;
@@ -221,8 +190,8 @@ bool read_lookup_definition(Host& host, int f, ComputeRun& run) {
   st.lookup_file(k, 3) = 0;
   st.lookup_file(k, 4) = static_cast<std::int16_t>(copies);
   st.lookup_name(k, 1) = key_name;
-  st.lookup_name(k, 2) = padded(resolved, kFileWidth);
-  st.lookup_name(k, data_col) = padded(data, kFileWidth);
+  st.lookup_name(k, 2) = to_width(resolved, kFileWidth);
+  st.lookup_name(k, data_col) = to_width(data, kFileWidth);
   if (fresh) st.lookup_count = static_cast<std::int16_t>(k);
   return true;
 }
