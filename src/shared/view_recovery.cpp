@@ -273,6 +273,13 @@ bool rebuild_index(Host& host, const IndexGeometry& geo) {
 
 }  // namespace
 
+bool rebuild_view_index(Host& host) {
+  CommonState& st = host.state();
+  const IndexGeometry geo = index_geometry(st);
+  if (!geo.usable() || st.key_field < 1 || st.field_attr(11, st.key_field) < 1 || st.group_capacity < 2) return false;
+  return rebuild_index(host, geo);
+}
+
 bool check_view_index(Host& host, const HelpTopic& help) {
   CommonState& st = host.state();
   if (st.next_id <= 1) return true;
