@@ -35,15 +35,29 @@ void list_view_problems(Host& host, const std::string& view, std::vector<std::st
     }
   }
   st.loaded_group = 0;
-  if (read_control_header(host) != ControlHeader::read) {
+  const auto size_of = [&](const std::string& stored) -> long {
+    std::filesystem::path p;
+    std::error_code ec;
+    if (host.drives().resolve(name_in_data_dir(st, stored), p) != FileError::none) return -1;
+    const auto n = std::filesystem::file_size(p, ec);
+    return ec ? -1 : static_cast<long>(n);
+  };
+  const ControlHeader header = read_control_header(host);
+  const long data_size = size_of(st.dat_name);
+  if (header == ControlHeader::empty) {
+    // A view without records: sound, unless its control file is missing
+    // or empty beside a data file that holds records.
+    if (data_size > 0 && size_of(st.ctl_name) <= 0)
+      out.push_back("the control file is missing or empty beside a data file that holds records");
+    return;
+  }
+  if (header != ControlHeader::read) {
     out.push_back("the control header is not six sound counters");
     return;
   }
   if (st.ctl_key_len != st.key_len) out.push_back("the control file's key length differs from the screen's");
   ViewFiles files(host);
-  std::error_code ec;
-  const auto data_size = std::filesystem::file_size(name_in_data_dir(st, st.dat_name), ec);
-  if (!ec && st.dat_reclen > 0 && data_size % static_cast<std::uintmax_t>(st.dat_reclen) != 0)
+  if (data_size > 0 && st.dat_reclen > 0 && data_size % st.dat_reclen != 0)
     out.push_back("the data file holds " + std::to_string(data_size) + " bytes, not a whole number of " +
                   std::to_string(st.dat_reclen) + "-byte records");
   if (files.open_index() != FileError::none || files.open_data() != FileError::none) {

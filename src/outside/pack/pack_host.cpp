@@ -30,7 +30,8 @@ class MessageKeys : public Keyboard {
     text.erase(last == std::string::npos ? 0 : last + 1);
     const auto first = text.find_first_not_of(' ');
     if (first != std::string::npos) out_.push_back(text.substr(first));
-    if (stop_) throw KeysExhausted();
+    // A note ("04-NOTE: B:CUST IS EMPTY") tells, it does not refuse.
+    if (stop_ && text.find("-NOTE") == std::string::npos) throw KeysExhausted();
     return Key::character(kEnter);
   }
   std::optional<Key> poll(const Screen&) override { return std::nullopt; }
