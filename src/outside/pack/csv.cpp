@@ -87,7 +87,7 @@ CsvText read_csv(std::string_view text) {
 }
 
 std::string csv_value(std::string_view value) {
-  const bool quote = value.find_first_of(",\"\r\n") != std::string_view::npos ||
+  const bool quote = value.find_first_of(",\"\r\n\x1a") != std::string_view::npos ||
                      (!value.empty() && (value.front() == ' ' || value.back() == ' '));
   if (!quote) return std::string(value);
   std::string out = "\"";
@@ -99,6 +99,8 @@ std::string csv_value(std::string_view value) {
 }
 
 std::string csv_row(const std::vector<std::string>& values) {
+  // A lone empty value in quotes, so that the row is not an empty line.
+  if (values.size() == 1 && values[0].empty()) return "\"\"\r\n";
   std::string out;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i) out += ',';

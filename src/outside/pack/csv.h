@@ -30,9 +30,10 @@ struct CsvText {
 CsvText read_csv(std::string_view text);
 
 // One value as CSV: in quotes (inner quotes doubled) when it holds a
-// comma, a quote, a line end or blanks at either end.
+// comma, a quote, a line end, the end marker or blanks at either end.
 std::string csv_value(std::string_view value);
-// A row of values joined by commas and ended by CR LF.
+// A row of values joined by commas and ended by CR LF; read back it gives
+// the same values.
 std::string csv_row(const std::vector<std::string>& values);
 
 }  // namespace zel
