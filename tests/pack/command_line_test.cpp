@@ -235,3 +235,27 @@ TEST(CommandLine, TheJobsWaitForNoOneAndTakeTheLockOfTheHome) {
 
 }  // namespace
 }  // namespace zel
+
+namespace zel {
+namespace {
+
+// The rebuild as a user reaches it in the menus: the utilities menu, item
+// 3, a view's name; the control file of noise is sound again afterwards.
+TEST(PackMenu, TheUtilitiesMenuRebuildsAViewByName) {
+  DemoHome h;
+  const std::string before = exported(h, "CUST");
+  write_file(h.home() / "B/CUST.CTL", "noise\r\n");
+  write_file(h.file("keys"), "demo{ENTER}7{ENTER}{SNAP}3{ENTER}cust{ENTER}{SNAP}{ENTER}nosuch{ENTER}{SNAP}{ENTER}{F3}{F3}{SNAP}8{ENTER}");
+  const JobRun run = run_zel(h.dir(), {"--home", h.home().string(), "--keys", h.file("keys").string(), "--screen",
+                                       h.file("screen").string()});
+  const std::string screens = read_all(h.file("screen"));
+  EXPECT_NE(screens.find("REBUILD A VIEW'S FILES"), std::string::npos);
+  EXPECT_NE(screens.find("REBUILT B:CUST: 30 RECORDS"), std::string::npos) << run.err;
+  EXPECT_NE(screens.find("NOT REBUILT: 01-B:NOSUCH.SCR IS A NEW NAME"), std::string::npos);
+  EXPECT_NE(screens.find("TOP MENU"), std::string::npos);
+  expect_sound(h, "CUST");
+  EXPECT_EQ(exported(h, "CUST"), before);
+}
+
+}  // namespace
+}  // namespace zel

@@ -24,7 +24,11 @@ std::string upper(std::string s) {
 int check(PackHost& pack, const std::string& view, std::FILE* out, std::ostream& err) {
   PackHost checking(pack.host().drives().home(), true);
   const std::vector<std::string> problems = check_job(checking, view);
-  for (const std::string& p : problems) std::fprintf(out, "%s: %s\n", view.c_str(), p.c_str());
+  const std::string own = view + ": ";
+  for (const std::string& p : problems) {
+    if (p.find("01-B:") != std::string::npos) throw JobError("there is no view " + view + " on drive B:");
+    std::fprintf(out, "%s%s\n", own.c_str(), (p.rfind(own, 0) == 0 ? p.substr(own.size()) : p).c_str());
+  }
   if (!problems.empty()) {
     err << "zel: check " << view << ": " << problems.size() << (problems.size() == 1 ? " problem" : " problems")
         << " found; `zel rebuild " << view << "` builds its index and control file again\n";

@@ -17,6 +17,12 @@ namespace zel {
 
 namespace {
 
+std::string trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
 // No one at the keyboard: each wait keeps the message row the cursor is on
 // and is answered with Enter. A routine that waits on and on (a loop that
 // wants some other key) is stopped after a few answers.
@@ -25,11 +31,12 @@ class MessageKeys : public Keyboard {
   MessageKeys(std::vector<std::string>& out, bool stop) : out_(out), stop_(stop) {}
   Key wait(const Screen& screen) override {
     if (++waits_ > kMostWaits) throw KeysExhausted();
-    std::string text = screen.row_text(screen.row());
-    const auto last = text.find_last_not_of(' ');
-    text.erase(last == std::string::npos ? 0 : last + 1);
-    const auto first = text.find_first_not_of(' ');
-    if (first != std::string::npos) out_.push_back(text.substr(first));
+    // A long message goes on to the next row with its ", PRESS ANY KEY".
+    std::string text = trimmed(screen.row_text(screen.row()));
+    if (text.rfind(",", 0) == 0 && screen.row() > 1) text = trimmed(screen.row_text(screen.row() - 1)) + text;
+    for (const char* tail : {", PRESS ANY KEY TO PROCEED", " PRESS ANY KEY TO PROCEED"})
+      if (text.size() >= std::string(tail).size() && text.ends_with(tail)) text.resize(text.size() - std::string(tail).size());
+    if (!text.empty()) out_.push_back(text);
     // A note ("04-NOTE: B:CUST IS EMPTY") tells, it does not refuse.
     if (stop_ && text.find("-NOTE") == std::string::npos) throw KeysExhausted();
     return Key::character(kEnter);
