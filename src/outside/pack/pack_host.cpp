@@ -131,7 +131,9 @@ void open_view(PackHost& pack, const std::string& view, std::vector<std::string>
   if (st.next_id > 1 && (st.group_capacity <= 0 || st.key_len != st.ctl_key_len))
     refuse("the screen file " + st.scr_name + " must be corrected: its key length differs from the control file's");
   if (!check_view_index(host)) refuse("the index of " + st.scr_name + " cannot be read");
-  for (std::string& m : pack.take_messages()) notes.push_back(std::move(m));
+  // The note of an empty view says nothing a job needs; a recovery's does.
+  for (std::string& m : pack.take_messages())
+    if (m.rfind("04-", 0) != 0) notes.push_back(std::move(m));
 }
 
 std::vector<int> stored_fields(const CommonState& st) {
