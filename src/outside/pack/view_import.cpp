@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "outside/pack/csv.h"
 #include "outside/pack/pack_host.h"
@@ -118,17 +120,18 @@ ImportResult import_job(PackHost& pack, const std::string& view, std::string_vie
                    " more would pass its limit of " + std::to_string(limit) + " records; nothing was imported");
 
   // Every row through the checks of its fields.
-  std::set<std::string> keys;
+  std::unordered_set<std::string> keys;
   for (const IndexEntry& e : index_entries(pack)) keys.insert(e.key);
-  std::map<std::string, long> new_keys;
+  std::unordered_map<std::string, long> new_keys;
+  new_keys.reserve(static_cast<std::size_t>(result.rows));
   std::string records;
   records.reserve(static_cast<std::size_t>(result.rows) * static_cast<std::size_t>(st.dat_reclen));
   st.return_code = 0;
   for (std::size_t r = first_row; r < text.rows.size(); ++r) {
     const CsvRow& row = text.rows[r];
-    const std::string at = "line " + std::to_string(row.line) + ": ";
+    const auto at = [&row] { return "line " + std::to_string(row.line) + ": "; };
     if (row.values.size() != columns.size()) {
-      result.rejected.push_back(at + std::to_string(row.values.size()) + " values, " +
+      result.rejected.push_back(at() + std::to_string(row.values.size()) + " values, " +
                                 (header ? "the header has " : "the view has ") + std::to_string(columns.size()));
       continue;
     }
@@ -181,7 +184,7 @@ ImportResult import_job(PackHost& pack, const std::string& view, std::string_vie
       if (!fresh) whys.push_back("the key " + in_quotes(key) + " is on line " + std::to_string(it->second) + " already");
     }
     if (!whys.empty()) {
-      std::string all = at;
+      std::string all = at();
       for (std::size_t i = 0; i < whys.size(); ++i) all += (i ? "; " : "") + whys[i];
       result.rejected.push_back(all);
       continue;
@@ -198,9 +201,14 @@ ImportResult import_job(PackHost& pack, const std::string& view, std::string_vie
   slots.close(view_slot::kData);
   bool ok = slots.open_random(view_slot::kData, dat, st.dat_reclen) == FileError::none;
   const long old_length = ok ? slots.length(view_slot::kData) : 0;
-  for (long i = 0; ok && i < result.rows; ++i) {
-    slots.buffer(view_slot::kData) = records.substr(static_cast<std::size_t>(i * st.dat_reclen), static_cast<std::size_t>(st.dat_reclen));
-    ok = slots.put(view_slot::kData, old_last + 1 + i) == FileError::none;
+  // In runs of many records at a time.
+  constexpr long kRun = 1024;
+  for (long i = 0; ok && i < result.rows; i += kRun) {
+    const long n = std::min(kRun, result.rows - i);
+    ok = slots.write_records(view_slot::kData, old_last + 1 + i,
+                             std::string_view(records).substr(static_cast<std::size_t>(i * st.dat_reclen),
+                                                              static_cast<std::size_t>(n * st.dat_reclen))) ==
+         FileError::none;
   }
   ok = ok && (slots.sync_level() == SyncLevel::off || slots.sync(view_slot::kData) == FileError::none);
   const auto cut_back = [&] {
