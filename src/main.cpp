@@ -1,9 +1,12 @@
 // The zel command: reads the options, prepares the home, chooses the
 // keyboard (the terminal or a key script) and runs the programs from ZELTOP
-// until the user ends zel.
+// until the user ends zel; or runs one job on a view without a terminal.
 //
 //   zel [--home DIR] [--keys FILE] [--screen FILE]
+//   zel check|rebuild|export|import [--home DIR] VIEW ...   (see kUsageText)
+//   zel --version | --help
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +14,9 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "outside/pack/commands.h"
 #include "outside/programs.h"
 #include "platform/end_signals.h"
 #include "platform/home_lock.h"
@@ -29,9 +34,33 @@ constexpr int kFatal = 1;
 constexpr int kKeysUsedUp = 3;
 constexpr int kSignalBase = 128;
 
+constexpr const char* kVersion = "zel 1.0";
+
+constexpr const char* kUsageText =
+    "usage: zel [--home DIR] [--keys FILE] [--screen FILE]   the menus\n"
+    "       zel check   [--home DIR] VIEW          check the files of a view, print what is wrong\n"
+    "       zel rebuild [--home DIR] VIEW          build the index and control file again from the data file\n"
+    "       zel export  [--home DIR] VIEW [--fields 1,3,5] [--format csv|text]\n"
+    "                                              the records to standard output\n"
+    "       zel import  [--home DIR] VIEW FILE.csv [--dry-run]\n"
+    "                                              add the rows of a CSV file, all of them or none\n"
+    "       zel --version | --help\n"
+    "exit status: 0 done, 1 failed (a message on stderr), 2 a usage error\n";
+
 int usage(const std::string& why) {
-  std::cerr << "zel: " << why << "\nusage: zel [--home DIR] [--keys FILE] [--screen FILE]\n";
+  std::cerr << "zel: " << why << "\n" << kUsageText;
   return kUsage;
+}
+
+// "1,3,5" as column numbers; false when it is not a list of numbers.
+bool parse_columns(const std::string& text, std::vector<int>& out) {
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    if (item.empty() || item.size() > 4 || item.find_first_not_of("0123456789") != std::string::npos) return false;
+    out.push_back(std::stoi(item));
+  }
+  return !out.empty() && text.back() != ',';
 }
 
 fs::path default_home() {
@@ -84,9 +113,61 @@ bool prepare_home(const fs::path& home, const fs::path& demo, std::string& error
   return true;
 }
 
+// Reads the options of a job (argv[1] is its name) into `rq`; an empty
+// result is a usage error's text.
+std::string parse_job(int argc, char** argv, fs::path& home, zel::JobRequest& rq) {
+  rq.command = argv[1];
+  std::vector<std::string> words;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (arg == "--home" && has_value) home = argv[++i];
+    else if (arg == "--query" && has_value && rq.command == "export") rq.query = argv[++i];
+    else if (arg == "--fields" && has_value && rq.command == "export") {
+      if (!parse_columns(argv[++i], rq.columns)) return "--fields wants field numbers such as 1,3,5";
+    } else if (arg == "--format" && has_value && rq.command == "export") {
+      const std::string f = argv[++i];
+      if (f == "csv") rq.format = zel::ExportFormat::csv;
+      else if (f == "text") rq.format = zel::ExportFormat::text;
+      else return "--format is csv or text, not " + f;
+    } else if (arg == "--dry-run" && rq.command == "import") rq.dry_run = true;
+    else if (arg.size() > 1 && arg[0] == '-') return "unknown or incomplete option " + arg + " of " + rq.command;
+    else words.push_back(arg);
+  }
+  const std::size_t wanted = rq.command == "import" ? 2 : 1;
+  if (words.size() != wanted)
+    return rq.command + (rq.command == "import" ? " wants a view and a CSV file" : " wants one view");
+  rq.view = words[0];
+  if (wanted == 2) rq.file = words[1];
+  return {};
+}
+
+// `zel check|rebuild|export|import ...`: the home is made and locked as
+// for the menus, then the job runs on it.
+int run_job_command(int argc, char** argv) {
+  fs::path home;
+  zel::JobRequest rq;
+  if (const std::string why = parse_job(argc, argv, home, rq); !why.empty()) return usage(why);
+  if (home.empty()) home = default_home();
+  // A reader of the export that goes away ends the export, not zel.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::string error;
+  zel::HomeLock lock;
+  if (!lock_home(home, lock, error) || !prepare_home(home, demo_home(argv[0]), error)) {
+    std::cerr << "zel: " << error << "\n";
+    return kFatal;
+  }
+  return zel::run_job(home, rq, stdout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && zel::is_job_command(argv[1])) return run_job_command(argc, argv);
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::cout << kVersion << "\n";
+    return 0;
+  }
   fs::path home;
   std::string keys_file;
   std::string screen_file;
@@ -101,7 +182,10 @@ int main(int argc, char** argv) {
     if (arg == "--home" && value(v)) home = v;
     else if (arg == "--keys" && value(v)) keys_file = v;
     else if (arg == "--screen" && value(v)) screen_file = v;
-    else if (arg == "--help" || arg == "-h") return usage("the menu-driven database for the text terminal");
+    else if (arg == "--help" || arg == "-h") {
+      std::cout << "zel: the menu-driven database for the text terminal\n" << kUsageText;
+      return 0;
+    }
     else return usage("unknown or incomplete option " + arg);
   }
   if (home.empty()) home = default_home();

@@ -4,6 +4,7 @@
 #include "entry/entry.h"
 #include "hub/hub.h"
 #include "order/order.h"
+#include "outside/pack/zelpack.h"
 #include "outside/placeholder.h"
 #include "print/print.h"
 #include "outside/tools/tools.h"
@@ -22,7 +23,7 @@ void register_programs(Host& host) {
   register_print(host);
   host.add_program("ZELTOOLS", make_tools);
   host.add_program("ZELJOBS", placeholder("ZELJOBS"));
-  host.add_program("ZELPACK", placeholder("ZELPACK"));
+  host.add_program("ZELPACK", make_pack);
   host.add_program("ZELMEND", placeholder("ZELMEND"));
 }
 

@@ -252,6 +252,18 @@ FileError FileSlots::put(int slot, long record) {
   return e;
 }
 
+FileError FileSlots::write_records(int slot, long first, std::string_view bytes) {
+  Slot* s = slot_at(slot);
+  if (!s || s->kind != kRandom) return FileError::not_open;
+  if (first < 1 || s->reclen <= 0 || bytes.size() % static_cast<std::size_t>(s->reclen) != 0) return FileError::bad_record;
+  if (bytes.empty()) return FileError::none;
+  if (int err = injected(FileOp::write)) return from_errno(err);
+  const long end = (first - 1) * s->reclen + static_cast<long>(bytes.size());
+  const FileError e = write_all(s->fd.get(), bytes.data(), bytes.size(), static_cast<off_t>(first - 1) * s->reclen, true);
+  s->size = e != FileError::none ? -1 : s->size >= 0 ? std::max(s->size, end) : -1;
+  return e;
+}
+
 long FileSlots::length(int slot) const {
   Slot* s = slot_at(slot);
   if (!s || s->kind == kNone) return 0;

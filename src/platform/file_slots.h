@@ -57,6 +57,9 @@ class FileSlots {
   FileError read_records(int slot, long first, long count, std::string& out) const;
   // Writes the buffer as record n (1-based).
   FileError put(int slot, long record);
+  // Writes `bytes` (whole records) from record `first` on in one go; the
+  // buffer is not changed. One write operation for the fault hook.
+  FileError write_records(int slot, long first, std::string_view bytes);
   // Length of the file in bytes (as this slot wrote it: the file is not
   // asked again after the first time).
   long length(int slot) const;

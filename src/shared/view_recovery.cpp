@@ -205,12 +205,22 @@ bool rebuild_index(Host& host, const IndexGeometry& geo) {
   };
   std::vector<Entry> entries;
   const int key_at = st.field_attr(11, st.key_field);
+  // The records are read in runs of many at a time.
+  constexpr long kRun = 1024;
+  const auto reclen = static_cast<std::size_t>(st.dat_reclen);
+  std::string run;
+  entries.reserve(static_cast<std::size_t>(std::max<int>(st.last_id, 0)));
   for (int id = 1; id <= st.last_id; ++id) {
-    if (files.get(kReplayData, id) != FileError::none) {
-      files.close(kReplayData);
-      return false;
+    const long in_run = (id - 1) % kRun;
+    if (in_run == 0) {
+      const long count = std::min<long>(kRun, st.last_id - id + 1);
+      if (files.read_records(kReplayData, id, count, run) != FileError::none ||
+          run.size() != static_cast<std::size_t>(count) * reclen) {
+        files.close(kReplayData);
+        return false;
+      }
     }
-    const std::string& rec = files.buffer(kReplayData);
+    const std::string_view rec = std::string_view(run).substr(static_cast<std::size_t>(in_run) * reclen, reclen);
     Text text(static_cast<std::size_t>(geo.text_len), ' ');
     for (int f = 1; f <= st.field_count; ++f) {
       const int at = st.field_attr(11, f), pos = st.field_attr(5, f), len = st.field_attr(3, f);
@@ -272,6 +282,13 @@ bool rebuild_index(Host& host, const IndexGeometry& geo) {
 }
 
 }  // namespace
+
+bool rebuild_view_index(Host& host) {
+  CommonState& st = host.state();
+  const IndexGeometry geo = index_geometry(st);
+  if (!geo.usable() || st.key_field < 1 || st.field_attr(11, st.key_field) < 1 || st.group_capacity < 2) return false;
+  return rebuild_index(host, geo);
+}
 
 bool check_view_index(Host& host, const HelpTopic& help) {
   CommonState& st = host.state();

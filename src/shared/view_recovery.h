@@ -42,4 +42,12 @@ bool check_view_counters(Host& host, const HelpTopic& help = {});
 // cannot be written refuses the view with 06.
 bool check_view_index(Host& host, const HelpTopic& help = {});
 
+// Builds the index and the group table of the view afresh from records
+// 1 .. last_id of its data file (entries in key order, equal keys by id,
+// groups half full), written beside the old index and renamed over it,
+// then the control file replaced. Nothing is shown; false when the new
+// files cannot be written (the old set, or the new index under the old
+// control file, is what the disk holds then).
+bool rebuild_view_index(Host& host);
+
 }  // namespace zel

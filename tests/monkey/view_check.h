@@ -1,16 +1,23 @@
 #pragma once
-// Reads the files of a master view of a home back with the shared file
-// routines and lists what is inconsistent: a control file that cannot be
-// read or whose group table does not hold, ids that are not exactly
-// 1 .. last_id, a chain out of key order, or an entry whose data record
-// does not hold the entry's text. An empty list means the file set is sound.
+// The independent consistency check of a view's files, as `zel check` runs
+// it: view_problems lists what is wrong with a master view of a home.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "outside/pack/pack_host.h"
+#include "outside/pack/pack_jobs.h"
+
 namespace zel {
 
-std::vector<std::string> view_problems(const std::filesystem::path& home, const std::string& view);
+inline std::vector<std::string> view_problems(const std::filesystem::path& home, const std::string& view) {
+  try {
+    PackHost pack(home, true);
+    return check_job(pack, view);
+  } catch (const std::exception& e) {
+    return {view + ": " + e.what()};
+  }
+}
 
 }  // namespace zel

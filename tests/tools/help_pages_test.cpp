@@ -42,7 +42,7 @@ TEST_F(Session, HelpKeyShowsThePageOfEveryUtilityPromptAndGivesItBack) {
 
 // The password at the start: its page, and the prompt given back.
 TEST_F(Session, HelpAtThePasswordPromptGivesThePromptBack) {
-  ASSERT_EQ(run("demo{ENTER}724VIEWsecret{ENTER}secret{ENTER}{F3}38"), 0) << read("stderr");
+  ASSERT_EQ(run("demo{ENTER}724VIEWsecret{ENTER}secret{ENTER}{F3}48"), 0) << read("stderr");
   run("VIEW{SNAP}{F4}{SNAP}{F3}{SNAP}");
   const std::vector<std::string> s = screens();
   ASSERT_GE(s.size(), 3u);

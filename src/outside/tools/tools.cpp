@@ -18,10 +18,11 @@ namespace {
 constexpr int kFromDataEntryMenu = 102;  // ZELHUB's "4. DEFINE NEW FILE"
 constexpr int kBoxTop = 8;
 constexpr const char* kTopic = "7.00";
-constexpr std::array<const char*, 3> kItems = {
+constexpr std::array<const char*, 4> kItems = {
     "1. DEFINE A NEW VIEW              ",
     "2. ACCESS NAMES AND PASSWORDS     ",
-    "3. BACK TO THE TOP MENU           ",
+    "3. REBUILD A VIEW'S FILES         ",
+    "4. BACK TO THE TOP MENU           ",
 };
 
 void draw_menu(Host& host) {
@@ -60,9 +61,13 @@ class Tools : public Program {
     for (;;) {
       draw_menu(host);
       const ToolAnswer a = ask_text(host, "OPTION =>", 1, "", kTopic, draw_menu);
-      if (a.cancelled() || a.text == "3") break;
+      if (a.cancelled() || a.text == "4") break;
       if (a.text == "1") design_new_view(host);
       else if (a.text == "2") manage_access_names(host);
+      else if (a.text == "3") {
+        st.state_code = -1;  // ZELPACK's fresh start: its rebuild
+        host.start(st.pgm_path + "ZELPACK");
+      }
     }
     st.state_code = 0;
     host.start(st.pgm_path + "ZELTOP");

@@ -1,12 +1,10 @@
-#include "view_check.h"
+// The consistency check of a view's files (declared in view_check.h).
 
-#include <fstream>
-#include <memory>
-#include <sstream>
+#include "shared/view_check.h"
 
-#include "outside/config_reader.h"
-#include "platform/key_script.h"
-#include "platform/machine.h"
+#include <algorithm>
+#include <filesystem>
+
 #include "shared/common_state.h"
 #include "shared/host.h"
 #include "shared/screen_file.h"
@@ -15,18 +13,7 @@
 
 namespace zel {
 
-namespace {
-
-std::string file_text(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The checks on a host whose keyboard is empty: any routine that shows a
-// message and waits for a key ends the check with KeysExhausted.
-void check(Host& host, const std::string& view, std::vector<std::string>& out) {
+void list_view_problems(Host& host, const std::string& view, std::vector<std::string>& out) {
   CommonState& st = host.state();
   set_view_names(st, 'B', view);
   st.log_name = st.adm_path + "LOGFILE.LOG";
@@ -48,12 +35,31 @@ void check(Host& host, const std::string& view, std::vector<std::string>& out) {
     }
   }
   st.loaded_group = 0;
-  if (read_control_header(host) != ControlHeader::read) {
+  const auto size_of = [&](const std::string& stored) -> long {
+    std::filesystem::path p;
+    std::error_code ec;
+    if (host.drives().resolve(name_in_data_dir(st, stored), p) != FileError::none) return -1;
+    const auto n = std::filesystem::file_size(p, ec);
+    return ec ? -1 : static_cast<long>(n);
+  };
+  const ControlHeader header = read_control_header(host);
+  const long data_size = size_of(st.dat_name);
+  if (header == ControlHeader::empty) {
+    // A view without records: sound, unless its control file is missing
+    // or empty beside a data file that holds records.
+    if (data_size > 0 && size_of(st.ctl_name) <= 0)
+      out.push_back("the control file is missing or empty beside a data file that holds records");
+    return;
+  }
+  if (header != ControlHeader::read) {
     out.push_back("the control header is not six sound counters");
     return;
   }
   if (st.ctl_key_len != st.key_len) out.push_back("the control file's key length differs from the screen's");
   ViewFiles files(host);
+  if (data_size > 0 && st.dat_reclen > 0 && data_size % st.dat_reclen != 0)
+    out.push_back("the data file holds " + std::to_string(data_size) + " bytes, not a whole number of " +
+                  std::to_string(st.dat_reclen) + "-byte records");
   if (files.open_index() != FileError::none || files.open_data() != FileError::none) {
     out.push_back("the index or data file cannot be opened");
     return;
@@ -106,23 +112,6 @@ void check(Host& host, const std::string& view, std::vector<std::string>& out) {
     out.push_back("the chain holds " + std::to_string(count) + " entries, last_id is " + std::to_string(st.last_id));
   for (int id = 1; id <= st.last_id; ++id)
     if (seen[static_cast<std::size_t>(id)] == 0) out.push_back("id " + std::to_string(id) + " is not indexed");
-}
-
-}  // namespace
-
-std::vector<std::string> view_problems(const std::filesystem::path& home, const std::string& view) {
-  Machine machine(Drives(home), std::make_unique<KeyScript>(std::vector<ScriptItem>{}, nullptr));
-  Host host(machine);
-  std::vector<std::string> out;
-  try {
-    read_configuration(file_text(home / "zel.cfg"), "zel.cfg", host.state());
-    check(host, view, out);
-  } catch (const KeysExhausted&) {
-    out.push_back(view + ": a message was shown: " + machine.screen.row_text(host.state().msg_row));
-  } catch (const std::exception& e) {
-    out.push_back(view + ": " + e.what());
-  }
-  return out;
 }
 
 }  // namespace zel
