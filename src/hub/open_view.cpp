@@ -3,6 +3,7 @@
 
 #include "hub/hub.h"
 #include "hub/alternate_binding.h"
+#include "hub/index_update.h"
 #include "hub/lookup_definition.h"
 #include "shared/compute_compiler.h"
 #include "shared/field_examination.h"
@@ -60,8 +61,9 @@ Hub::Step Hub::check_and_open() {
   ViewLengths lengths;
   if (st.screen_kind == 0) {
     lengths = set_master_positions(st);
-  } else if (!bind_alternate(*host_)) {
-    return Step::reject;
+  } else {
+    if (bind_alternate(*host_, compute, exam) == Binding::rejected) return Step::reject;
+    if (exam.error != 0 || compute.error_flag != 0) return must_be_corrected();
   }
   // The lookup table; a single file report and a procedure step need none.
   // Cancelling at the lookup question leaves the view unopened too.
@@ -107,6 +109,7 @@ Hub::Step Hub::check_and_open() {
     return must_be_corrected();
   }
   if (!check_view_index(*host_, topic)) return Step::reject;
+  if (!own_index_sound(*host_)) return Step::reject;
   if (st.run_options(1) > 0 && st.next_id < 2) return Step::reject;
   if (st.disk_setup == "MULTI " && st.run_options(7) == 0) disk_space_test();
 
@@ -148,7 +151,12 @@ bool Hub::open_view_files() {
     return true;
   st.hub_view_open = 1;
   ViewFiles& view = view_files();
-  if (!log_open) view.open_log();
+  // The log is begun afresh only once the other indexes of the data file
+  // hold every change an earlier session logged.
+  if (!log_open) {
+    prepare_other_indexes(*host_);
+    view.open_log();
+  }
   view.open_index();
   st.ctl_dirty = 0;
   st.group_dirty = 0;
