@@ -23,9 +23,8 @@ constexpr int kAdmSlot = 5;
 constexpr int kScreenSlot = 4;
 constexpr int kOtherIndex = 17;
 constexpr int kLogInput = 18;
-constexpr const char* kPending = "PENDING";  // waiting for this session's log
-constexpr const char* kRebuild = "REBUILD";  // could not be brought up to date
-constexpr const char* kRebuildTopic = "0.55";
+constexpr const char* kRebuild = "REBUILD";  // behind the data file
+constexpr const char* kRebuildTopic = "0.06.4";
 constexpr std::uint8_t kScanF4 = 62;
 
 std::string trim(std::string_view s) {
@@ -300,10 +299,11 @@ void write_mark(Host& host, const OtherIndex& oi, const char* what) {
   if (files.sync_level() != SyncLevel::off) files.sync_file(name);
 }
 
+// Empty when the index carries no mark.
 std::string read_mark(Host& host, const OtherIndex& oi) {
   std::string text;
   if (host.files().read_file(name_in_data_dir(host.state(), rebuild_mark(oi.ctl)), text) != FileError::none) return {};
-  return text.empty() ? std::string(kRebuild) : text.substr(0, 7);
+  return kRebuild;
 }
 
 void remove_mark(Host& host, const OtherIndex& oi) {
@@ -398,44 +398,79 @@ std::vector<OtherIndex> other_indexes(Host& host, bool tell) {
   return out;
 }
 
+bool other_journals_settled(Host& host) {
+  CommonState& st = host.state();
+  for (const OtherIndex& oi : other_indexes(host, false)) {
+    const std::string jn = journal_name(oi.ctl);
+    if (jn.empty() || !file_exists(host.drives(), name_in_data_dir(st, jn))) continue;
+    wait_message(host, "37-OPEN " + oi.screen + " FIRST: ITS CHANGES ARE NOT YET IN " + without_extension(st.ind_name),
+                 kRebuildTopic);
+    return false;
+  }
+  return true;
+}
+
+void mark_other_indexes(Host& host) {
+  for (const OtherIndex& oi : other_indexes(host, false)) write_mark(host, oi, kRebuild);
+}
+
+void settle_log(Host& host) {
+  CommonState& st = host.state();
+  FileSlots& files = host.files();
+  if (files.is_open(view_slot::kLog)) return;
+  const std::string owner_name = log_owner_name(st);
+  std::string log, owner;
+  const bool pending = files.read_file(st.log_name, log) == FileError::none && !log.empty();
+  files.read_file(owner_name, owner);
+  if (pending && owner.size() > 1) {
+    // The data file and the index the log was written for.
+    const auto blank = owner.find(' ');
+    const std::string dat = owner.substr(0, blank), ind = trim(owner.substr(std::min(owner.size(), blank + 1)));
+    const std::string saved_dat = st.dat_name, saved_ind = st.ind_name;
+    st.dat_name = dat;
+    st.ind_name = std::string(ind.substr(0, ind.find_first_of("\r\n")));
+    mark_other_indexes(host);
+    st.dat_name = saved_dat;
+    st.ind_name = saved_ind;
+  }
+  if (pending) files.remove(st.log_name, false);
+}
+
+void note_log_owner(Host& host) {
+  const CommonState& st = host.state();
+  FileSlots& files = host.files();
+  if (files.open_output(kLogInput, log_owner_name(st)) == FileError::none)
+    files.write_line(kLogInput, st.dat_name + " " + st.ind_name);
+  files.close(kLogInput);
+}
+
+std::string log_owner_name(const CommonState& st) {
+  return st.log_name.size() > 4 ? st.log_name.substr(0, st.log_name.size() - 4) + ".VEW" : st.log_name + ".VEW";
+}
+
 bool prepare_other_indexes(Host& host) {
   CommonState& st = host.state();
   const std::vector<OtherIndex> others = other_indexes(host, false);
-  if (others.empty()) return true;
   const SavedView saved(st);
   bool sound = true;
-  // The journal of an interrupted session through another screen holds
-  // records the data file may miss: it is replayed first.
   for (const OtherIndex& oi : others) {
-    const std::string jn = journal_name(oi.ctl);
-    if (jn.empty() || !file_exists(host.drives(), name_in_data_dir(st, jn))) continue;
-    st.ind_name = oi.ind;
-    st.ctl_name = oi.ctl;
-    if (!recover_view_files(host)) sound = false;
-    saved.restore(st);
-  }
-  for (const OtherIndex& oi : others) {
-    if (read_mark(host, oi).empty()) {
-      write_mark(host, oi, kPending);
-      continue;
-    }
-    bool done = sound && take_other(host, oi);
+    if (read_mark(host, oi).empty()) continue;
+    bool done = take_other(host, oi);
     if (done) {
       data_counters(st, saved);
       done = rebuild_from_data(host, oi);
     }
     saved.restore(st);
     if (done) {
+      remove_mark(host, oi);
       show_message(host, "61-NOTE: INDEX OF " + oi.screen + " REBUILT FROM ITS DATA FILE");
-      write_mark(host, oi, kPending);
     } else {
-      write_mark(host, oi, kRebuild);
+      sound = false;
       message_55(host, oi.ind);
     }
   }
   saved.restore(st);
-  host.files().close(kOtherIndex);
-  return true;
+  return sound;
 }
 
 bool own_index_sound(Host& host) {
@@ -460,17 +495,29 @@ bool own_index_sound(Host& host) {
   return false;
 }
 
+bool rebuild_other_indexes(Host& host) {
+  CommonState& st = host.state();
+  const SavedView saved(st);
+  bool all = true;
+  for (const OtherIndex& oi : other_indexes(host, false)) {
+    bool done = take_other(host, oi);
+    if (done) {
+      data_counters(st, saved);
+      done = rebuild_from_data(host, oi);
+    }
+    saved.restore(st);
+    if (done) remove_mark(host, oi);
+    all = all && done;
+  }
+  return all;
+}
+
 void update_other_indexes(Host& host, bool changed) {
   CommonState& st = host.state();
   const std::vector<OtherIndex> others = other_indexes(host, changed);
   const SavedView saved(st);
   host.files().close(view_slot::kLog);
-  if (!changed) {
-    for (const OtherIndex& oi : others)
-      if (read_mark(host, oi) == kPending) remove_mark(host, oi);
-    return;
-  }
-  if (!others.empty()) {
+  if (changed && !others.empty()) {
     Screen& scr = host.screen();
     scr.clear();
     scr.locate(12, 30);
@@ -489,6 +536,11 @@ void update_other_indexes(Host& host, bool changed) {
     }
   }
   saved.restore(st);
+  // Every change of the log is in the other indexes now (or their marks
+  // say they must be rebuilt): the log holds nothing still to be replayed.
+  if (host.files().open_output(kLogInput, st.log_name) == FileError::none) host.files().close(kLogInput);
+  host.files().close(kLogInput);
+  if (!changed) return;
   st.loaded_group = 0;
   st.ctl_dirty = 0;
   st.group_dirty = 0;

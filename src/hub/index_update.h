@@ -5,13 +5,16 @@
 // use up to date and logs every change in LOGFILE.LOG; afterwards the log
 // is replayed onto each other index.
 //
-// While a view's changes are not yet replayed, each other index carries a
-// mark beside it (its control file's name with ".RBD"): a mark left behind
-// by an interrupted session (a kill, a lost terminal, a power loss) makes
-// the next opening of any screen of the data file rebuild that index from
-// the data file, before the log is begun afresh. An index that cannot be
-// brought up to date keeps its mark, and data entry through it is refused
-// until it is rebuilt.
+// LOGFILE.LOG holds the changes of one view at a time; LOGFILE.VEW beside
+// it names the data file and the index it was written for. A log still
+// holding changes when it is to be begun afresh (zel was killed, the
+// terminal lost, the power gone before the end of data entry) was never
+// replayed: every other index of its data file then gets a mark beside it
+// (its control file's name with ".RBD") and is rebuilt from the data file
+// at the next opening of a screen of that data file (note 61), as is every
+// other index of a data file whose journal was recovered (those changes are
+// not in the log). An index that cannot be rebuilt or brought up to date
+// keeps its mark, and data entry through it is refused.
 
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 namespace zel {
 
 class Host;
+struct CommonState;
 
 // One other index of a data file.
 struct OtherIndex {
@@ -38,11 +42,24 @@ std::vector<OtherIndex> other_indexes(Host& host, bool tell);
 // The mark of an index: its control file's stored name with ".RBD".
 std::string rebuild_mark(const std::string& ctl);
 
-// Before the log is begun afresh for the view in use: replays the journals
-// of the other screens of its data file, rebuilds from the data file every
-// other index that a mark says is behind (note 61), then marks every other
-// index as waiting for this session's log. False when an index that must
-// be rebuilt cannot be (message 55 shown); the view's files are sound then.
+// False (message 37 shown, the view to be refused) when another screen of
+// dat_name has a journal: its interrupted session must be recovered first,
+// by opening that screen.
+bool other_journals_settled(Host& host);
+
+// Marks every other index of dat_name as needing a rebuild.
+void mark_other_indexes(Host& host);
+
+// Before the log is begun afresh: a log that still holds changes marks
+// the other indexes of the data file it was written for, and is removed.
+void settle_log(Host& host);
+// The log has been begun afresh for the view in use.
+void note_log_owner(Host& host);
+std::string log_owner_name(const CommonState& st);
+
+// Rebuilds from the data file every other index of dat_name that carries a
+// mark (note 61); one that cannot be rebuilt keeps its mark (message 55)
+// and the result is false.
 bool prepare_other_indexes(Host& host);
 
 // True when the index in use carries a mark and was rebuilt from the data
@@ -50,10 +67,15 @@ bool prepare_other_indexes(Host& host);
 // be rebuilt: data entry through it is refused.
 bool own_index_sound(Host& host);
 
+// Builds every other index of dat_name afresh from the data file (the
+// state holds a screen of the data file with its counters) and takes
+// their marks away; false when one cannot be written.
+bool rebuild_other_indexes(Host& host);
+
 // Brings the other indexes of dat_name up to date from the log; returns
 // with the view's names and counters as they were (loaded_group 0,
-// ctl_dirty and group_dirty 0, state_code 0). `changed` false: nothing
-// was changed, the marks of this session are taken away.
+// ctl_dirty and group_dirty 0, state_code 0). Afterwards the log is
+// empty. `changed` false: nothing was changed, only the log is emptied.
 void update_other_indexes(Host& host, bool changed = true);
 
 }  // namespace zel

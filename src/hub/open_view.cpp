@@ -91,7 +91,15 @@ Hub::Step Hub::check_and_open() {
   // Damaged or missing files are refused, an interrupted session's
   // journal is replayed, before the counters are trusted.
   const HelpTopic topic = [this](Host&, std::string_view t) { help(std::string(t).c_str()); };
+  settle_log(*host_);
+  if (!other_journals_settled(*host_)) return Step::reject;
+  // Changes a journal brings back are not in any log: the other indexes
+  // of the data file are rebuilt.
+  const std::string journal = journal_name(st.ctl_name);
+  const bool interrupted = !journal.empty() && !host_->files().is_open(view_slot::kJournal) &&
+                           file_exists(host_->drives(), name_in_data_dir(st, journal));
   if (!recover_view_files(*host_, topic)) return Step::reject;
+  if (interrupted) mark_other_indexes(*host_);
   if (read_control_header(*host_) == ControlHeader::damaged) return Step::reject;
   if (!check_view_counters(*host_, topic)) return Step::reject;
   st.group_dirty = 0;
@@ -154,8 +162,10 @@ bool Hub::open_view_files() {
   // The log is begun afresh only once the other indexes of the data file
   // hold every change an earlier session logged.
   if (!log_open) {
+    settle_log(*host_);
     prepare_other_indexes(*host_);
     view.open_log();
+    note_log_owner(*host_);
   }
   view.open_index();
   st.ctl_dirty = 0;
