@@ -98,8 +98,10 @@ Hub::Step Hub::check_and_open() {
   const std::string journal = journal_name(st.ctl_name);
   const bool interrupted = !journal.empty() && !host_->files().is_open(view_slot::kJournal) &&
                            file_exists(host_->drives(), name_in_data_dir(st, journal));
-  if (!recover_view_files(*host_, topic)) return Step::reject;
+  // The marks go first: the recovery's note waits for a key, and zel may
+  // end there.
   if (interrupted) mark_other_indexes(*host_);
+  if (!recover_view_files(*host_, topic)) return Step::reject;
   if (read_control_header(*host_) == ControlHeader::damaged) return Step::reject;
   if (!check_view_counters(*host_, topic)) return Step::reject;
   st.group_dirty = 0;

@@ -26,7 +26,7 @@ std::string file_text(const std::filesystem::path& p) {
 
 // The checks on a host whose keyboard is empty: any routine that shows a
 // message and waits for a key ends the check with KeysExhausted.
-void check(Host& host, const std::string& view, std::vector<std::string>& out) {
+void check(Host& host, const std::string& view, std::vector<std::string>& out, const std::string& alternate = {}) {
   CommonState& st = host.state();
   set_view_names(st, 'B', view);
   st.log_name = st.adm_path + "LOGFILE.LOG";
@@ -46,6 +46,32 @@ void check(Host& host, const std::string& view, std::vector<std::string>& out) {
       st.key_len = st.field_attr(3, f);
       st.key_field = static_cast<std::int16_t>(f);
     }
+  }
+  if (!alternate.empty()) {
+    // The alternate's first stored field names the key of its index.
+    FileSlots& slots = host.files();
+    Text label;
+    if (slots.open_input(2, name_in_data_dir(st, "B:" + alternate + ".SCR")) == FileError::none) {
+      ScreenField field;
+      while (read_screen_field(slots, 2, field) == FieldRead::field)
+        if (field.attr[3] > 0) {
+          label = field.label;
+          break;
+        }
+    }
+    slots.close(2);
+    st.key_field = 0;
+    for (int f = 1; f <= st.field_count && st.key_field == 0; ++f)
+      if (st.field_attr(3, f) > 0 && st.field_attr(11, f) > 0 && st.field_label(f) == label) {
+        st.key_field = static_cast<std::int16_t>(f);
+        st.key_len = st.field_attr(3, f);
+      }
+    if (st.key_field == 0) {
+      out.push_back("the alternate's first field is no indexed field of the master");
+      return;
+    }
+    st.ind_name = "B:" + alternate + ".INS";
+    st.ctl_name = "B:" + alternate + ".CTS";
   }
   st.loaded_group = 0;
   if (read_control_header(host) != ControlHeader::read) {
@@ -122,6 +148,23 @@ std::vector<std::string> view_problems(const std::filesystem::path& home, const 
   } catch (const std::exception& e) {
     out.push_back(view + ": " + e.what());
   }
+  return out;
+}
+
+std::vector<std::string> alternate_index_problems(const std::filesystem::path& home, const std::string& view,
+                                                  const std::string& alternate) {
+  Machine machine(Drives(home), std::make_unique<KeyScript>(std::vector<ScriptItem>{}, nullptr));
+  Host host(machine);
+  std::vector<std::string> out;
+  try {
+    read_configuration(file_text(home / "zel.cfg"), "zel.cfg", host.state());
+    check(host, view, out, alternate);
+  } catch (const KeysExhausted&) {
+    out.push_back(alternate + ": a message was shown: " + machine.screen.row_text(host.state().msg_row));
+  } catch (const std::exception& e) {
+    out.push_back(alternate + ": " + e.what());
+  }
+  for (std::string& p : out) p = alternate + ": " + p;
   return out;
 }
 

@@ -13,4 +13,10 @@ namespace zel {
 
 std::vector<std::string> view_problems(const std::filesystem::path& home, const std::string& view);
 
+// The same for the own index of an alternate screen of the master view:
+// ALT.INS with ALT.CTS, ordered by the master field whose label the
+// alternate's first stored field has.
+std::vector<std::string> alternate_index_problems(const std::filesystem::path& home, const std::string& view,
+                                                  const std::string& alternate);
+
 }  // namespace zel
