@@ -59,9 +59,22 @@ Model stored(const fs::path& home) {
   return m;
 }
 
+// The counters of a control file's header after the key length.
+std::string counters(const fs::path& ctl) {
+  const std::string text = read_file(ctl);
+  const std::string header = text.substr(0, text.find('\r'));
+  std::istringstream in(header);
+  int key_len = 0, last_id = 0, groups = 0, capacity = 0, next_id = 0, count = 0;
+  in >> key_len >> last_id >> groups >> capacity >> next_id >> count;
+  return std::to_string(last_id) + " " + std::to_string(next_id) + " " + std::to_string(count);
+}
+
+// Each index is sound on its own, and both count the same records.
 std::vector<std::string> problems(const fs::path& home) {
   std::vector<std::string> out = view_problems(home, "CUST");
   for (const std::string& p : alternate_index_problems(home, "CUST", "CUSTCITY")) out.push_back(p);
+  const std::string master = counters(home / "B" / "CUST.CTL"), city = counters(home / "B" / "CUSTCITY.CTS");
+  if (master != city) out.push_back("CUST counts " + master + ", CUSTCITY " + city);
   return out;
 }
 
@@ -222,7 +235,8 @@ TEST(OtherIndexModel, AKillInTheMiddleOfDataEntryReachesTheOtherIndexAtTheNextOp
     // The next opening of the city screen (a note to read after each of
     // the notes the recovery and the rebuild show) brings both up to date.
     fs::remove(pipe);
-    behind += alternate_index_problems(home, "CUST", "CUSTCITY").empty() ? 0 : 1;
+    behind += counters(home / "B" / "CUSTCITY.CTS") != counters(home / "B" / "CUST.CTL") ||
+              fs::exists(home / "B" / "CUST.JNL");
     run(dir.path(), "DEMO{ENTER}1cust{ENTER}{ENTER}{ENTER}{ENTER}");
     EXPECT_EQ(problems(home), std::vector<std::string>{}) << what << "\n" << read_file(dir.path() / "screen");
     const Model now = stored(home);
