@@ -114,6 +114,10 @@ struct SavedView {
 // the counters of the data file. False when its control file is damaged.
 bool take_other(Host& host, const OtherIndex& oi) {
   CommonState& st = host.state();
+  // The view's own index and data file are opened again by whoever needs
+  // them next: the checks of the other index's table must not look at them.
+  host.files().close(view_slot::kIndex);
+  host.files().close(view_slot::kData);
   st.ind_name = oi.ind;
   st.ctl_name = oi.ctl;
   st.key_len = static_cast<std::int16_t>(oi.key_len);
@@ -483,6 +487,8 @@ bool own_index_sound(Host& host) {
   const IndexGeometry geo = index_geometry(st);
   std::vector<IndexEntry> entries;
   const TableImage before = table_image(st);
+  host.files().close(view_slot::kIndex);
+  host.files().close(view_slot::kData);
   if (geo.usable() && st.key_field > 0 &&
       index_entries_from_data(host, geo, st.field_attr(11, st.key_field), entries) &&
       write_index_afresh(host, geo, entries)) {
