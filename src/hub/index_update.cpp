@@ -1,7 +1,6 @@
 #include "hub/index_update.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 
 #include "shared/adm_record.h"
@@ -238,49 +237,54 @@ std::optional<std::vector<LogChange>> read_log(Host& host, int text_len) {
 }
 
 // The log replayed onto the entries: "AD" after the equal keys, "DE"
-// removes the entry of the key and id, "UP" and "IN" replace it (moving it
-// when the key changed). A change that finds no entry is taken as the
-// rules of the log say: "DE" and "IN" ignored, "UP" inserted.
+// removes the entry of the id and text, "UP" and "IN" replace it (moving
+// it after the equal keys of its new place when the key changed). A change
+// that finds no entry is taken as the rules of the log say: "DE" and "IN"
+// ignored, "UP" inserted. Each entry keeps a sequence number, its place
+// among equal keys: the old entries in index order, then every entry
+// placed by the log in log order; the result is sorted on key and number.
 std::vector<IndexEntry> replay(std::vector<IndexEntry> entries, const std::vector<LogChange>& log, int key_at, int key_len) {
-  std::multimap<Text, IndexEntry> index;
-  for (IndexEntry& e : entries) index.emplace_hint(index.end(), e.key, std::move(e));
-  auto key_of = [&](const Text& text) { return text.substr(static_cast<std::size_t>(key_at - 1), static_cast<std::size_t>(key_len)); };
-  auto find = [&](const Text& text, std::int16_t id) {
-    auto [a, b] = index.equal_range(key_of(text));
-    for (; a != b; ++a)
-      if (a->second.id == id && a->second.text == text) return a;
-    return index.end();
+  struct Held {
+    Text text;
+    long seq = -1;  // -1: no entry holds this id
   };
-  auto insert = [&](const Text& text, std::int16_t id) { index.emplace(key_of(text), IndexEntry{key_of(text), text, id}); };
+  std::vector<Held> by_id(32768);
+  long seq = 0;
+  for (IndexEntry& e : entries)
+    if (e.id >= 1) by_id[static_cast<std::size_t>(e.id)] = {std::move(e.text), seq++};
+  const auto at = static_cast<std::size_t>(key_at - 1), len = static_cast<std::size_t>(key_len);
+  auto same_key = [&](const Text& a, const Text& b) { return a.compare(at, len, b, at, len) == 0; };
   for (const LogChange& c : log) {
-    if (c.code == 'A') {
-      insert(c.text, c.id);
-      continue;
-    }
-    const auto at = find(c.text, c.id);
-    if (c.code == 'D') {
-      if (at != index.end()) index.erase(at);
-    } else if (c.code == 'I') {
-      if (at != index.end() && key_of(c.new_text) == at->first) {
-        at->second.id = c.new_id;
-        at->second.text = c.new_text;
-      } else if (at != index.end()) {
-        index.erase(at);
-        insert(c.new_text, c.new_id);
+    Held& old = by_id[static_cast<std::size_t>(c.id)];
+    const bool found = old.seq >= 0 && old.text == c.text;
+    switch (c.code) {
+      case 'A': old = {c.text, seq++}; break;
+      case 'D':
+        if (found) old.seq = -1;
+        break;
+      default: {
+        if (c.code == 'I' && !found) break;
+        const long place = found && same_key(old.text, c.new_text) ? old.seq : seq++;
+        if (found) old.seq = -1;
+        by_id[static_cast<std::size_t>(c.new_id)] = {c.new_text, place};
       }
-    } else {
-      if (at != index.end() && key_of(c.new_text) == at->first) {
-        at->second.id = c.new_id;
-        at->second.text = c.new_text;
-        continue;
-      }
-      if (at != index.end()) index.erase(at);
-      insert(c.new_text, c.new_id);
     }
   }
+  std::vector<std::pair<long, std::int16_t>> order;
+  for (std::size_t id = 1; id < by_id.size(); ++id)
+    if (by_id[id].seq >= 0) order.emplace_back(by_id[id].seq, static_cast<std::int16_t>(id));
   std::vector<IndexEntry> out;
-  out.reserve(index.size());
-  for (auto& [k, e] : index) out.push_back(std::move(e));
+  out.reserve(order.size());
+  for (const auto& [place, id] : order) {
+    Held& h = by_id[static_cast<std::size_t>(id)];
+    out.push_back(IndexEntry{h.text.substr(at, len), std::move(h.text), id});
+  }
+  std::vector<long> places(32768, 0);
+  for (const auto& [place, id] : order) places[static_cast<std::size_t>(id)] = place;
+  std::sort(out.begin(), out.end(), [&](const IndexEntry& a, const IndexEntry& b) {
+    const int k = a.key.compare(b.key);
+    return k != 0 ? k < 0 : places[static_cast<std::size_t>(a.id)] < places[static_cast<std::size_t>(b.id)];
+  });
   return out;
 }
 
