@@ -1,7 +1,8 @@
 // Bringing an alternate's own index up to date after data entry: a log of
 // 10,000 changes (adds, updates that move the city, deletes with their
 // renumbering) replayed onto the city index of a 30,000-record file,
-// beside reading the log and the index file once.
+// beside reading the log and the index file once. ZEL_BENCH_SYNC_OFF=1
+// runs it with the sync setting off (nothing forced to the disk).
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr int kRecords = 30000;
 constexpr int kChanges = 10000;
-constexpr int kReclen = 36;  // a 20-character key, a 16-character city, both indexed
 
 // B:BIG (the key, then CITY) and its alternate B:BIGCITY (CITY first, with
 // its own index), the city index built from the data file, and a log of
