@@ -23,6 +23,7 @@
 #include "ask/selection_table.h"
 #include "ask/sort_keys.h"
 #include "entry/assigned_value.h"
+#include "hub/index_update.h"
 #include "shared/compute_compiler.h"
 #include "outside/config_reader.h"
 #include "platform/key_script.h"
@@ -381,7 +382,7 @@ int main(int argc, char** argv) {
   try {
     fs::create_directories(out / "B");
     fs::create_directories(out / "C");
-    for (const char* scr : {"B/CUST.SCR", "B/ORDERS.SCR", "C/HELPUSER.SCR", "C/PROCUSER.SCR"})
+    for (const char* scr : {"B/CUST.SCR", "B/CUSTALT.SCR", "B/CUSTCITY.SCR", "B/ORDERS.SCR", "B/ORDLIST.SCR", "C/HELPUSER.SCR", "C/PROCUSER.SCR"})
       fs::copy_file(demo / scr, out / scr, fs::copy_options::overwrite_existing);
     zel::Machine machine(zel::Drives(out), std::make_unique<zel::KeyScript>(std::vector<zel::ScriptItem>{}, nullptr));
     zel::Host host(machine);
@@ -389,6 +390,9 @@ int main(int argc, char** argv) {
     host.state().log_name = host.state().adm_path + "LOGFILE.LOG";
     zel::write_adm(sources / "screen-adm.txt", out / "C" / "SCREEN.ADM");
     zel::build_view(host, 'B', "CUST", zel::source_rows(sources / "customers.txt"));
+    // The city index of the alternate screen CUSTCITY.
+    if (!zel::rebuild_other_indexes(host)) throw std::runtime_error("cannot write the other indexes of CUST");
+    host.files().close_all();
     zel::build_view(host, 'B', "ORDERS", zel::source_rows(sources / "orders.txt"));
     // The help menu's files: 15 text lines of 74 characters a page.
     zel::build_view(host, 'C', "HELPUSER", zel::page_rows(sources / "tutorial.txt", 15, 74));

@@ -198,6 +198,7 @@ Hub::Step Hub::end_data_entry() {
     st.return_code = static_cast<std::int16_t>(last_key_);
     return after_index_update();
   }
+  update_other_indexes(*host_, false);
   return after_data_entry();
 }
 

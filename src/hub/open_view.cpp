@@ -3,6 +3,7 @@
 
 #include "hub/hub.h"
 #include "hub/alternate_binding.h"
+#include "hub/index_update.h"
 #include "hub/lookup_definition.h"
 #include "shared/compute_compiler.h"
 #include "shared/field_examination.h"
@@ -60,8 +61,9 @@ Hub::Step Hub::check_and_open() {
   ViewLengths lengths;
   if (st.screen_kind == 0) {
     lengths = set_master_positions(st);
-  } else if (!bind_alternate(*host_)) {
-    return Step::reject;
+  } else {
+    if (bind_alternate(*host_, compute, exam) == Binding::rejected) return Step::reject;
+    if (exam.error != 0 || compute.error_flag != 0) return must_be_corrected();
   }
   // The lookup table; a single file report and a procedure step need none.
   // Cancelling at the lookup question leaves the view unopened too.
@@ -89,6 +91,16 @@ Hub::Step Hub::check_and_open() {
   // Damaged or missing files are refused, an interrupted session's
   // journal is replayed, before the counters are trusted.
   const HelpTopic topic = [this](Host&, std::string_view t) { help(std::string(t).c_str()); };
+  settle_log(*host_);
+  if (!other_journals_settled(*host_)) return Step::reject;
+  // Changes a journal brings back are not in any log: the other indexes
+  // of the data file are rebuilt.
+  const std::string journal = journal_name(st.ctl_name);
+  const bool interrupted = !journal.empty() && !host_->files().is_open(view_slot::kJournal) &&
+                           file_exists(host_->drives(), name_in_data_dir(st, journal));
+  // The marks go first: the recovery's note waits for a key, and zel may
+  // end there.
+  if (interrupted) mark_other_indexes(*host_);
   if (!recover_view_files(*host_, topic)) return Step::reject;
   if (read_control_header(*host_) == ControlHeader::damaged) return Step::reject;
   if (!check_view_counters(*host_, topic)) return Step::reject;
@@ -107,6 +119,7 @@ Hub::Step Hub::check_and_open() {
     return must_be_corrected();
   }
   if (!check_view_index(*host_, topic)) return Step::reject;
+  if (!own_index_sound(*host_)) return Step::reject;
   if (st.run_options(1) > 0 && st.next_id < 2) return Step::reject;
   if (st.disk_setup == "MULTI " && st.run_options(7) == 0) disk_space_test();
 
@@ -148,7 +161,14 @@ bool Hub::open_view_files() {
     return true;
   st.hub_view_open = 1;
   ViewFiles& view = view_files();
-  if (!log_open) view.open_log();
+  // The log is begun afresh only once the other indexes of the data file
+  // hold every change an earlier session logged.
+  if (!log_open) {
+    settle_log(*host_);
+    prepare_other_indexes(*host_);
+    view.open_log();
+    note_log_owner(*host_);
+  }
   view.open_index();
   st.ctl_dirty = 0;
   st.group_dirty = 0;

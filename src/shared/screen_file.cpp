@@ -148,4 +148,33 @@ ViewLengths set_master_positions(CommonState& state) {
   return ViewLengths{record_pos - 1, index_pos - 1};
 }
 
+MasterFields read_master_fields(FileSlots& files, int slot) {
+  MasterFields out;
+  int record_pos = 1;
+  int index_pos = 1;
+  bool indexed_seen = false;
+  ScreenField field;
+  for (;;) {
+    out.end = read_screen_field(files, slot, field);
+    if (out.end != FieldRead::field) break;
+    const int len = field.attr[3];
+    if (len <= 0) {
+      field.attr[5] = 0;
+      field.attr[11] = 0;
+    } else {
+      if (!indexed_seen || field.attr[11] > 0) {
+        indexed_seen = true;
+        field.attr[11] = static_cast<std::int16_t>(index_pos);
+        field.attr[6] = 2;
+        index_pos += len;
+      }
+      field.attr[5] = static_cast<std::int16_t>(record_pos);
+      record_pos += len;
+    }
+    out.fields.push_back(field);
+  }
+  out.lengths = ViewLengths{record_pos - 1, index_pos - 1};
+  return out;
+}
+
 }  // namespace zel

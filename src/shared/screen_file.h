@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_slots.h"
 #include "shared/state_array.h"
@@ -96,5 +97,17 @@ struct ViewLengths {
 // other fields with a stored index position above 0 follow it; every
 // indexed field gets the write mark 2.
 ViewLengths set_master_positions(CommonState& state);
+
+// Reads a master screen file open for input on `slot` to its end and gives
+// its fields the record and index positions and write marks that
+// set_master_positions gives them when the master itself is opened.
+// `end` is FieldRead::end for a whole file, FieldRead::damaged otherwise
+// (the fields read before the damage are kept).
+struct MasterFields {
+  std::vector<ScreenField> fields;  // field n of the master is fields[n - 1]
+  ViewLengths lengths;
+  FieldRead end = FieldRead::end;
+};
+MasterFields read_master_fields(FileSlots& files, int slot);
 
 }  // namespace zel

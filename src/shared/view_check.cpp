@@ -13,7 +13,7 @@
 
 namespace zel {
 
-void list_view_problems(Host& host, const std::string& view, std::vector<std::string>& out) {
+void list_view_problems(Host& host, const std::string& view, std::vector<std::string>& out, const std::string& alternate) {
   CommonState& st = host.state();
   set_view_names(st, 'B', view);
   st.log_name = st.adm_path + "LOGFILE.LOG";
@@ -33,6 +33,32 @@ void list_view_problems(Host& host, const std::string& view, std::vector<std::st
       st.key_len = st.field_attr(3, f);
       st.key_field = static_cast<std::int16_t>(f);
     }
+  }
+  if (!alternate.empty()) {
+    // The alternate's first stored field names the key of its index.
+    FileSlots& slots = host.files();
+    Text label;
+    if (slots.open_input(2, name_in_data_dir(st, "B:" + alternate + ".SCR")) == FileError::none) {
+      ScreenField field;
+      while (read_screen_field(slots, 2, field) == FieldRead::field)
+        if (field.attr[3] > 0) {
+          label = field.label;
+          break;
+        }
+    }
+    slots.close(2);
+    st.key_field = 0;
+    for (int f = 1; f <= st.field_count && st.key_field == 0; ++f)
+      if (st.field_attr(3, f) > 0 && st.field_attr(11, f) > 0 && st.field_label(f) == label) {
+        st.key_field = static_cast<std::int16_t>(f);
+        st.key_len = st.field_attr(3, f);
+      }
+    if (st.key_field == 0) {
+      out.push_back("the alternate's first field is no indexed field of the master");
+      return;
+    }
+    st.ind_name = "B:" + alternate + ".INS";
+    st.ctl_name = "B:" + alternate + ".CTS";
   }
   st.loaded_group = 0;
   const auto size_of = [&](const std::string& stored) -> long {

@@ -307,7 +307,9 @@ std::string journal_name(std::string_view ctl_name) {
   if (ctl_name.size() < 5) return {};
   std::string ext(ctl_name.substr(ctl_name.size() - 4));
   for (char& ch : ext) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  if (ext != ".CTL") return {};
+  // An alternate screen with an index of its own keeps its journal under
+  // its own name, beside its ".INS" and ".CTS".
+  if (ext != ".CTL" && ext != ".CTS") return {};
   return std::string(ctl_name.substr(0, ctl_name.size() - 4)) + ".JNL";
 }
 

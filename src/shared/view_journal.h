@@ -73,7 +73,8 @@ struct JournalContents {
 };
 JournalContents decode_journal(std::string_view bytes);
 
-// NAME.JNL for the view whose control file is `ctl_name` ("B:CUST.CTL"),
+// NAME.JNL for the view whose control file is `ctl_name` ("B:CUST.CTL",
+// or an alternate's own "B:CUSTCITY.CTS"),
 // as stored (drive and name); empty when the name is not a control file's.
 std::string journal_name(std::string_view ctl_name);
 

@@ -187,24 +187,26 @@ bool index_holds(Host& host, const IndexGeometry& geo) {
 }
 
 // Builds the index and the group table afresh from records 1 .. last_id
-// of the data file: entries in key order (equal keys by id), groups half
-// full. The new index and control file are written beside the old ones and
-// renamed into place, the index first, so that an interruption leaves
-// either the old set (rebuilt again at the next start) or the new one.
+// of the data file (see write_index_afresh).
 bool rebuild_index(Host& host, const IndexGeometry& geo) {
   CommonState& st = host.state();
   FileSlots& files = host.files();
   // The view's slots may hold the old index; they are opened afresh.
   files.close(view_slot::kIndex);
   files.close(view_slot::kData);
+  std::vector<IndexEntry> entries;
+  if (!index_entries_from_data(host, geo, st.field_attr(11, st.key_field), entries)) return false;
+  return write_index_afresh(host, geo, entries);
+}
+
+}  // namespace
+
+bool index_entries_from_data(Host& host, const IndexGeometry& geo, int key_at, std::vector<IndexEntry>& entries) {
+  CommonState& st = host.state();
+  FileSlots& files = host.files();
+  entries.clear();
   if (files.open_random(kReplayData, name_in_data_dir(st, st.dat_name), st.dat_reclen, false) != FileError::none)
     return false;
-  struct Entry {
-    Text key, text;
-    std::int16_t id;
-  };
-  std::vector<Entry> entries;
-  const int key_at = st.field_attr(11, st.key_field);
   // The records are read in runs of many at a time.
   constexpr long kRun = 1024;
   const auto reclen = static_cast<std::size_t>(st.dat_reclen);
@@ -233,7 +235,13 @@ bool rebuild_index(Host& host, const IndexGeometry& geo) {
                        static_cast<std::int16_t>(id)});
   }
   files.close(kReplayData);
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  std::stable_sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) { return a.key < b.key; });
+  return true;
+}
+
+bool write_index_afresh(Host& host, const IndexGeometry& geo, const std::vector<IndexEntry>& entries) {
+  CommonState& st = host.state();
+  FileSlots& files = host.files();
   const int most = std::min<int>(st.group_tab.upper(1), st.group_key.upper());
   const int cap = st.group_capacity;
   int per = std::max(1, cap / 2);
@@ -274,14 +282,12 @@ bool rebuild_index(Host& host, const IndexGeometry& geo) {
   ok = ok && files.replace(fresh, ind, durable) == FileError::none;
   if (!ok) return false;
   st.group_count = static_cast<std::int16_t>(groups);
-  st.loaded_group = 0;
+  st.loaded_group = static_cast<std::int16_t>(st.next_id == 1 ? -1 : 0);
   st.loaded_count = 0;
   st.group_dirty = 0;
   ViewFiles view(host);
   return view.write_control_file();
 }
-
-}  // namespace
 
 bool rebuild_view_index(Host& host) {
   CommonState& st = host.state();

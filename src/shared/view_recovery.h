@@ -12,6 +12,11 @@
 // gives "06-CANNOT READ B:CUST FROM DRIVE B:", one that cannot be written
 // out "05-CANNOT STORE ...".
 
+#include <cstdint>
+#include <vector>
+
+#include "shared/state_array.h"
+#include "shared/view_files.h"
 #include "shared/view_lookup.h"
 
 namespace zel {
@@ -49,5 +54,27 @@ bool check_view_index(Host& host, const HelpTopic& help = {});
 // files cannot be written (the old set, or the new index under the old
 // control file, is what the disk holds then).
 bool rebuild_view_index(Host& host);
+
+// One entry of an index: its record id, its entry text and the key the
+// entries are ordered by (key_len characters of the text).
+struct IndexEntry {
+  Text key;
+  Text text;
+  std::int16_t id = 0;
+};
+
+// The entries of records 1 .. last_id of the data file (dat_name, fields
+// 1..field_count), the key taken from position `key_at` of the entry text,
+// in key order (equal keys by id). False when the data file cannot be read.
+bool index_entries_from_data(Host& host, const IndexGeometry& geo, int key_at, std::vector<IndexEntry>& entries);
+
+// Writes entries in key order as the index ind_name afresh, groups half
+// full, with the group table in the state and the control file ctl_name
+// (the counters of the state, group_capacity the index's own). The new
+// index is written beside the old one and renamed into place, then the
+// control file replaced, so that an interruption leaves the old set or the
+// new one (an old control file over a new index is seen and rebuilt at the
+// next opening). False when the entries do not fit or a write fails.
+bool write_index_afresh(Host& host, const IndexGeometry& geo, const std::vector<IndexEntry>& entries);
 
 }  // namespace zel

@@ -33,7 +33,7 @@ TEST(LookupTable, TheKeysOfTheFileFillBandsInKeyOrder) {
   EXPECT_EQ(st.lookup_map(1, 1, 2), 24);
   EXPECT_EQ(st.lookup_map(2, 1, 3), 54);
   EXPECT_EQ(st.lookup_map(2, 1, 2), 16);
-  EXPECT_EQ(st.lookup_info(1, 1), 5);
+  EXPECT_EQ(st.lookup_info(1, 1), 21);  // CUST's index text: the key and CITY
   EXPECT_EQ(st.lookup_info(1, 2), 104);
 }
 

@@ -150,10 +150,11 @@ TEST_F(FileBrowser, FileListOffersTheViewsOfTheAccessName) {
   EXPECT_TRUE(shows(row(s[0], 21), "USE ARROWS (↨) TO SCROLL NAMES,       PRESS ◄─┘ KEY TO SELECT NAME")) << s[0];
   EXPECT_TRUE(shows(row(s[0], 22), "ENTER FILE NAME =>CUST  by  CUSTOMER NO.")) << s[0];
   EXPECT_TRUE(shows(row(s[1], 22), "=>CUSTALT  by  CUSTOMER NO.")) << s[1];
-  EXPECT_TRUE(shows(row(s[2], 22), "=>ORDLIST  by  ORDER NO.")) << "up from the first wraps to the last\n" << s[2];
+  EXPECT_TRUE(shows(row(s[2], 22), "=>CUSTCITY  by  CITY")) << "up from the first wraps to the last\n" << s[2];
   // The alternate screen shows its own fields of the customers.
   EXPECT_TRUE(shows(row(s[3], 2), "CUSTOMER NO.: 10001")) << s[3];
-  EXPECT_TRUE(shows(row(s[3], 4), "PHONE:        866-149-2186")) << s[3];
+  EXPECT_TRUE(shows(row(s[3], 4), "CITY:         SALEM")) << s[3];
+  EXPECT_TRUE(shows(row(s[3], 6), "PHONE:        866-149-2186")) << s[3];
   EXPECT_FALSE(shows(s[3], "STREET:"));
 }
 

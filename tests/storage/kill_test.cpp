@@ -27,7 +27,7 @@ std::string key(int n) { return std::to_string(40000 + n); }
 
 std::string adding_script() {
   std::string keys = "DEMO{ENTER}1cust{ENTER}1A";
-  for (int n = 1; n <= kRecords; ++n) keys += key(n) + "{END}{SNAP}";
+  for (int n = 1; n <= kRecords; ++n) keys += key(n) + "{END}SALEM{END}{SNAP}";  // CITY is indexed: End stops there
   return keys + "{F1}E";
 }
 
@@ -113,7 +113,7 @@ TEST(Kill, AtTheRecordCountEverythingIsWritten) {
   TempHome dir;
   fs::copy(ZEL_DEMO_DIR, dir.path() / "home", fs::copy_options::recursive);
   std::string keys = "DEMO{ENTER}1cust{ENTER}1A";
-  for (int n = 1; n <= 3; ++n) keys += key(n) + "{END}";
+  for (int n = 1; n <= 3; ++n) keys += key(n) + "{END}SALEM{END}";
   std::ofstream(dir.path() / "keys", std::ios::binary) << keys + "{F1}E{SNAP}";
   const std::string pipe = (dir.path() / "screens").string();
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
