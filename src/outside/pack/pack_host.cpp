@@ -158,9 +158,9 @@ std::string field_name(const CommonState& st, int f) {
 
 namespace zel {
 
-std::vector<IndexEntry> index_entries(PackHost& pack) {
+std::vector<ChainEntry> index_entries(PackHost& pack) {
   CommonState& st = pack.state();
-  std::vector<IndexEntry> out;
+  std::vector<ChainEntry> out;
   if (st.next_id <= 1) return out;
   ViewFiles files(pack.host());
   if (files.open_index() != FileError::none || !files.read_group_table())

@@ -67,10 +67,10 @@ namespace zel {
 // The entries of the opened view's index along its chain (key order): the
 // id and the key text of each. Throws JobError when the index cannot be
 // read.
-struct IndexEntry {
+struct ChainEntry {
   int id = 0;
   std::string key;
 };
-std::vector<IndexEntry> index_entries(PackHost& pack);
+std::vector<ChainEntry> index_entries(PackHost& pack);
 
 }  // namespace zel

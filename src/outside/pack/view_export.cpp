@@ -73,12 +73,12 @@ long export_job(PackHost& pack, const ExportRequest& request, const ExportSink& 
   };
   emit_row(names);
 
-  const std::vector<IndexEntry> entries = index_entries(pack);
+  const std::vector<ChainEntry> entries = index_entries(pack);
   ViewFiles files(pack.host());
   if (files.open_data() != FileError::none) throw JobError("the data file " + st.dat_name + " cannot be opened");
   long count = 0;
   std::vector<std::string> values(fields.size());
-  for (const IndexEntry& e : entries) {
+  for (const ChainEntry& e : entries) {
     if (!files.read_data_record(e.id))
       throw JobError("record " + std::to_string(e.id) + " of " + st.dat_name + " cannot be read");
     for (std::size_t i = 0; i < fields.size(); ++i) {

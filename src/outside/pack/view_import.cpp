@@ -121,7 +121,7 @@ ImportResult import_job(PackHost& pack, const std::string& view, std::string_vie
 
   // Every row through the checks of its fields.
   std::unordered_set<std::string> keys;
-  for (const IndexEntry& e : index_entries(pack)) keys.insert(e.key);
+  for (const ChainEntry& e : index_entries(pack)) keys.insert(e.key);
   std::unordered_map<std::string, long> new_keys;
   new_keys.reserve(static_cast<std::size_t>(result.rows));
   std::string records;
