@@ -465,18 +465,9 @@ bool Print::form_loop(RecordSource& source) {
 
 bool Print::form_break() {
   CommonState& st = *st_;
-  int level = 0;
-  for (int k = breaks_; k >= 1; --k) {
-    if (part(k) != break_values_[static_cast<std::size_t>(k)]) {
-      level = k;
-      break;
-    }
-  }
+  const int level = changed_break_level();
   if (level == 0) return true;
-  std::vector<Text> current(static_cast<std::size_t>(st.field_count));
-  for (int f = 1; f <= st.field_count; ++f) current[static_cast<std::size_t>(f - 1)] = st.field_value(f);
-  for (int k = 1; k <= level; ++k) break_values_[static_cast<std::size_t>(k)] = part(k);
-  for (int f = 1; f <= st.field_count; ++f) st.field_value(f) = previous_[static_cast<std::size_t>(f - 1)];
+  const std::vector<Text> current = show_previous_record();
   if (layout_.has_trailer()) {
     const int from = layout_.after_detail();
     for (int j = 1; j <= level; ++j) {

@@ -234,6 +234,25 @@ void Print::list_records() {
   end_of_list();
 }
 
+int Print::changed_break_level() {
+  for (int k = breaks_; k >= 1; --k) {
+    if (part(k) == break_values_[static_cast<std::size_t>(k)]) continue;
+    for (int j = 1; j <= k; ++j) break_values_[static_cast<std::size_t>(j)] = part(j);
+    return k;
+  }
+  return 0;
+}
+
+std::vector<Text> Print::show_previous_record() {
+  CommonState& st = *st_;
+  std::vector<Text> current(static_cast<std::size_t>(st.field_count));
+  for (int f = 1; f <= st.field_count; ++f) {
+    current[static_cast<std::size_t>(f - 1)] = st.field_value(f);
+    st.field_value(f) = previous_[static_cast<std::size_t>(f - 1)];
+  }
+  return current;
+}
+
 bool Print::break_check() {
   CommonState& st = *st_;
   if (breaks_ == 0) return true;
@@ -241,18 +260,9 @@ bool Print::break_check() {
     for (int k = 1; k <= breaks_; ++k) break_values_[static_cast<std::size_t>(k)] = part(k);
     return true;
   }
-  int level = 0;
-  for (int k = breaks_; k >= 1; --k) {
-    if (part(k) != break_values_[static_cast<std::size_t>(k)]) {
-      level = k;
-      break;
-    }
-  }
+  const int level = changed_break_level();
   if (level == 0) return true;
-  std::vector<Text> current(static_cast<std::size_t>(st.field_count));
-  for (int f = 1; f <= st.field_count; ++f) current[static_cast<std::size_t>(f - 1)] = st.field_value(f);
-  for (int k = 1; k <= level; ++k) break_values_[static_cast<std::size_t>(k)] = part(k);
-  for (int f = 1; f <= st.field_count; ++f) st.field_value(f) = previous_[static_cast<std::size_t>(f - 1)];
+  const std::vector<Text> current = show_previous_record();
   const bool ok = totals_lines(level, false);
   totals_.clear_levels(level);
   for (int f = 1; f <= st.field_count; ++f) st.field_value(f) = current[static_cast<std::size_t>(f - 1)];

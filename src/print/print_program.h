@@ -58,6 +58,13 @@ class Print : public Program {
   bool printed(PrintResult r);
   std::string number(const std::string& text, int width, int decimals, int field) const;
   std::string part(int level) const;
+  // The break level the record in field_value starts (0 = none): the
+  // outermost level whose part differs from the last record's; the break
+  // values of that level and those inside it become the record's.
+  int changed_break_level();
+  // Puts the last record's values into field_value (for a totals line or a
+  // trailer) and returns the current record's, for field_value again after.
+  std::vector<Text> show_previous_record();
   // The column heading as a name: its first ":" blanked (and that blank
   // kept before a break's part when `keep_colon_blank`).
   std::string heading_name(int field, bool keep_colon_blank) const;
