@@ -22,12 +22,6 @@ namespace {
 
 using namespace browser;
 
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 // The administration records the access name may browse: not report views
 // or procedures, drives set as for every view.
 std::vector<AdmRecord> registry(Host& host) {
@@ -66,7 +60,7 @@ bool Order::choose_file(FileChoice& out, int& key) {
   for (;;) {
     // Step 1: the title row and the status line.
     scr.put(st.title_row, 1, std::string(static_cast<std::size_t>(st.scr_width), ' '), kReverse);
-    scr.put(st.msg_row - 1, st.win_col, repeat(st.frm_h, st.win_width), kReverse);
+    scr.put(st.msg_row - 1, st.win_col, frame_line(st, st.win_width), kReverse);
     scr.put(st.msg_row - 1, st.win_col, "PRESS  F1  Key TO EXIT", kReverse);
     // Step 2: the name.
     clear_message_area(*host_);

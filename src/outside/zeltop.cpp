@@ -58,12 +58,6 @@ constexpr int kBoxTop = 7;
 constexpr int kOptionRow = kBoxTop + 11;  // one blank row below the box
 
 
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 int centred(const CommonState& st, std::size_t width) {
   return std::max(1, (st.scr_width - static_cast<int>(width)) / 2 + 1);
 }
@@ -149,11 +143,11 @@ class ZelTop : public Program {
     const int inner = static_cast<int>(std::string(kEndText).size());
     const int col = centred(st, static_cast<std::size_t>(inner + 2));
     const Colour box = st.monochrome() ? Colour{15, 0} : Colour{15, 1};
-    scr.put(kBoxTop, col, st.frm_tl + repeat(st.frm_h, inner) + st.frm_tr, box);
+    scr.put(kBoxTop, col, st.frm_tl + frame_line(st, inner) + st.frm_tr, box);
     int row = kBoxTop + 1;
     for (const TopChoice& c : kChoices) scr.put(row++, col, st.frm_v + c.text + st.frm_v, box);
     scr.put(row++, col, st.frm_v + kEndText + st.frm_v, box);
-    scr.put(row, col, st.frm_bl + repeat(st.frm_h, inner) + st.frm_br, box);
+    scr.put(row, col, st.frm_bl + frame_line(st, inner) + st.frm_br, box);
     scr.set_colour(15, 0);
     scr.locate(kOptionRow, col);
     scr.print("OPTION =>");
