@@ -123,8 +123,12 @@ TEST_F(ZelInTerminal, ClosingTheTerminalInDataEntryKeepsTheIndexInStep) {
     ASSERT_TRUE(has(pane.wait_for("10106"), "10106"));
     pane.literal("U");
     ASSERT_TRUE(has(pane.wait_for("ENTER => U"), "ENTER => U"));
+    // The new key fills its field and the form moves on to the next one,
+    // whose input discards what was typed before it: End (the record ends
+    // as the form shows it) is sent once the key shows.
     pane.literal("10105");
-    for (int i = 0; i < 8; ++i) pane.keys("Enter");
+    ASSERT_TRUE(has(pane.wait_for("10105"), "10105"));
+    pane.keys("End");
     std::string t = pane.wait_for([](const std::string& s) { return has(s, "10105") && has(s, "F-FIND"); });
     ASSERT_TRUE(has(t, "10105")) << t;
   }  // the pane is killed: the terminal hangs up
