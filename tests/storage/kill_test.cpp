@@ -14,6 +14,7 @@
 #include <random>
 
 #include "../monkey/view_check.h"
+#include "killed_zel.h"
 #include "storage_session.h"
 
 namespace zel {
@@ -31,44 +32,6 @@ std::string adding_script() {
   return keys + "{F1}E";
 }
 
-// Starts zel on the home with the script; its screens go to `screens`.
-pid_t start_zel(const fs::path& dir, const std::string& screens) {
-  const std::string home = (dir / "home").string(), keys = (dir / "keys").string();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 2);
-    ::execl(ZEL_BINARY, ZEL_BINARY, "--home", home.c_str(), "--keys", keys.c_str(), "--screen", screens.c_str(),
-            static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  return pid;
-}
-
-// Reads screens from the pipe until `count` have come (or zel ended), then
-// kills zel. Returns the screens read; `last` receives the last of them.
-int kill_after_screens(pid_t pid, const std::string& pipe, int count, std::string* last = nullptr) {
-  const int fd = ::open(pipe.c_str(), O_RDONLY);
-  int seen = 0;
-  std::string tail;
-  char buf[4096];
-  while (fd >= 0 && seen < count) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n <= 0) break;
-    tail.append(buf, static_cast<std::size_t>(n));
-    for (std::size_t at; (at = tail.find("\f\n")) != std::string::npos;) {
-      ++seen;
-      if (last) *last = tail.substr(0, at);
-      tail.erase(0, at + 2);
-    }
-  }
-  ::kill(pid, SIGKILL);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (fd >= 0) ::close(fd);
-  return seen;
-}
-
 TEST(Kill, AddsAcknowledgedBeforeAKillSurviveIt) {
   std::mt19937 rng(17);
   for (int round = 0; round < 6; ++round) {
@@ -78,14 +41,14 @@ TEST(Kill, AddsAcknowledgedBeforeAKillSurviveIt) {
     const std::string pipe = (dir.path() / "screens").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const int wanted = 1 + static_cast<int>(rng() % kRecords);
-    const int acknowledged = kill_after_screens(start_zel(dir.path(), pipe), pipe, wanted);
+    const int acknowledged = kill_after_screens(start_zel(dir.path() / "home", dir.path() / "keys", pipe), pipe, wanted);
     const std::string what = "round " + std::to_string(round) + ", killed after " + std::to_string(acknowledged);
 
     // The next start: the view opens (recovering it), and zel ends there.
     const bool journal = fs::exists(dir.path() / "home" / "B" / "CUST.JNL");
     std::ofstream(dir.path() / "keys", std::ios::binary | std::ios::trunc) << "DEMO{ENTER}1cust{ENTER}{SNAP}";
     fs::remove(pipe);
-    const pid_t again = start_zel(dir.path(), pipe);
+    const pid_t again = start_zel(dir.path() / "home", dir.path() / "keys", pipe);
     int status = 0;
     ::waitpid(again, &status, 0);
     const std::string screens = file_bytes(pipe);
@@ -118,7 +81,7 @@ TEST(Kill, AtTheRecordCountEverythingIsWritten) {
   const std::string pipe = (dir.path() / "screens").string();
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   std::string screen;
-  ASSERT_EQ(kill_after_screens(start_zel(dir.path(), pipe), pipe, 1, &screen), 1);
+  ASSERT_EQ(kill_after_screens(start_zel(dir.path() / "home", dir.path() / "keys", pipe), pipe, 1, &screen), 1);
   EXPECT_NE(screen.find("B:CUST CONTAINS  33  RECORDS"), std::string::npos) << screen;
   EXPECT_FALSE(fs::exists(dir.path() / "home" / "B" / "CUST.JNL"));
   const std::string ctl = file_bytes(dir.path() / "home" / "B" / "CUST.CTL");

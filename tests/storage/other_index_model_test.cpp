@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "killed_zel.h"
 #include "monkey/view_check.h"
 #include "temp_home.h"
 
@@ -188,26 +189,6 @@ TEST(OtherIndexModel, BothIndexesHoldTheRecordsAfterEveryEndedDataEntry) {
   EXPECT_GT(moved_by_city, 0);
 }
 
-// Reads screens from the pipe until `count` have come (or zel ended), then
-// kills zel; returns the screens read.
-int kill_after_screens(pid_t pid, const std::string& pipe, int count) {
-  const int fd = ::open(pipe.c_str(), O_RDONLY);
-  int seen = 0;
-  std::string tail;
-  char buf[4096];
-  while (fd >= 0 && seen < count) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n <= 0) break;
-    tail.append(buf, static_cast<std::size_t>(n));
-    for (std::size_t at; (at = tail.find("\f\n")) != std::string::npos; tail.erase(0, at + 2)) ++seen;
-  }
-  ::kill(pid, SIGKILL);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (fd >= 0) ::close(fd);
-  return seen;
-}
-
 TEST(OtherIndexModel, AKillInTheMiddleOfDataEntryReachesTheOtherIndexAtTheNextOpening) {
   std::mt19937 rng(23);
   int behind = 0;  // rounds whose city index missed records after the kill
@@ -222,14 +203,7 @@ TEST(OtherIndexModel, AKillInTheMiddleOfDataEntryReachesTheOtherIndexAtTheNextOp
     const std::string pipe = (dir.path() / "screens").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const int wanted = 1 + static_cast<int>(rng() % 7);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, 2);
-      ::execl(ZEL_BINARY, ZEL_BINARY, "--home", home.c_str(), "--keys", (dir.path() / "keys").c_str(), "--screen",
-              pipe.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
+    const pid_t pid = start_zel(home, dir.path() / "keys", pipe);
     const int acknowledged = kill_after_screens(pid, pipe, wanted);
     const std::string what = "killed after " + std::to_string(acknowledged) + " adds";
     // The next opening of the city screen (a note to read after each of
