@@ -49,6 +49,8 @@ moves on by itself, and Enter on an untouched area keeps its value.
 Exit status: 0 ended at the top menu or the job done; 1 failed (a message on
 stderr); 2 a usage error; 3 the key script was used up; 128+N ended by
 signal N.
+
+More in man zel, and behind F4 at every prompt inside zel.
 )";
 
 }  // namespace

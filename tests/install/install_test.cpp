@@ -143,11 +143,16 @@ TEST(Install, TheDebianPackageHoldsZelItsDemoAndPageAndNamesItsLibraries) {
   expect_starts_on_a_fresh_home(root / "usr/bin/zel", dir.path());
 }
 
-TEST(ManPage, RendersWithoutWarnings) {
+TEST(ManPage, RendersWithoutWarningsAndNamesTheVersionBuilt) {
   TempHome dir;
   const Ran r = run(dir.path(), {"groff", "-ww", "-man", "-z", ZEL_SOURCE_DIR "/docs/zel.1"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
+  const std::string page = read_file(ZEL_SOURCE_DIR "/docs/zel.1");
+  const std::size_t at = page.find("\n.TH ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string title = page.substr(at + 1, page.find('\n', at + 1) - at - 1);
+  EXPECT_NE(title.find("\"zel " ZEL_VERSION "\""), std::string::npos) << title;
 }
 
 // The revision script names a revision only for the checkout the sources
