@@ -22,7 +22,9 @@ if(GIT_EXECUTABLE)
     if(failed)
       set(revision "")
     else()
-      execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} status --porcelain --untracked-files=no
+      # No optional locks: a build must not hold the index lock that a commit
+      # made at the same time needs.
+      execute_process(COMMAND ${GIT_EXECUTABLE} --no-optional-locks -C ${SOURCE_DIR} status --porcelain --untracked-files=no
                       OUTPUT_VARIABLE changes OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
       if(changes)
         string(APPEND revision "-dirty")
