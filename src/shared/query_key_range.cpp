@@ -64,6 +64,9 @@ void derive_query_key_range(CommonState& st) {
     st.key_value = start >= 1 && static_cast<std::size_t>(start) <= st.query_values.size() + 1
                        ? st.query_values.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(len))
                        : std::string();
+    // Beyond the key's length the constant is never compared.
+    if (st.key_len > 0 && st.key_value.size() > static_cast<std::size_t>(st.key_len))
+      st.key_value.resize(static_cast<std::size_t>(st.key_len));
     if (st.key_value.find('*') != std::string::npos) {
       st.key_op = 0;
       break;
@@ -86,6 +89,34 @@ void derive_query_key_range(CommonState& st) {
     }
   }
   if (st.key_op == 6) st.key_op = 0;
+}
+
+namespace {
+
+// The first n characters of text, padded with blanks to n.
+std::string first(std::string_view text, std::size_t n) {
+  std::string out(text.substr(0, std::min(n, text.size())));
+  out.resize(n, ' ');
+  return out;
+}
+
+}  // namespace
+
+int KeyBounds::compare_key(std::string_view key) const { return first(key, value.size()).compare(value); }
+
+int KeyBounds::compare_group(std::string_view group_key) const {
+  const std::size_t m = std::min<std::size_t>(value.size(), 9);
+  return first(group_key, m).compare(std::string_view(value).substr(0, m));
+}
+
+KeyBounds key_bounds(const CommonState& st) {
+  KeyBounds b;
+  if (st.key_op < 1 || st.key_op > 5) return b;
+  b.op = st.key_op;
+  b.value = st.key_value;
+  if (st.key_len > 0 && b.value.size() > static_cast<std::size_t>(st.key_len))
+    b.value.resize(static_cast<std::size_t>(st.key_len));
+  return b;
 }
 
 }  // namespace zel

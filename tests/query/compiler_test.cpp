@@ -206,6 +206,7 @@ TEST_F(QueryCompiler, KeyRangeFromTheQuery) {
   };
   const Case cases[] = {
       {"#1=SMITH", 1, 1, "SMITH"},
+      {"#1>=SMITHERSONS", 1, 5, "SMITHERSON"},  // compared over the key's 10 characters only
       {"#1>=M AND #2=A", 0, 5, "M"},
       {"#2=A AND #1<K", 0, 2, "K"},
       {"M<#1", 1, 4, "M"},   // mirrored: the key is greater than M
