@@ -157,6 +157,7 @@ TEST_F(QueryCompiler, RejectionsCarryTheirMessageNumber) {
       {"#6=12A", 49, 1, 0},
       {"#2=A OR #6=1E5", 49, 2, 0},
       {"#6=#5", 49, 1, 0},   // right numeric field longer than 16
+      {"#6=1234567890123456", 0, 0, 0},  // 16 digits are taken, 17 are not
       {"#6=12345678901234567", 49, 1, 0},
       {"#2=#5", 49, 1, 0},   // text against a numeric field longer than 16
       {"12A<#6", 49, 1, 0},  // left constant against a numeric field
@@ -215,6 +216,7 @@ TEST_F(QueryCompiler, KeyRangeFromTheQuery) {
       {"#1=SM*", 1, 0, nullptr},
       {"#1<>A", 1, 0, nullptr},
       {"#1=A OR #1=B", 1, 0, nullptr},
+      {"#1=DELTA OR #2=OSLO", 0, 0, nullptr},  // an OR gives no range, whatever it names
       {"(#1=A OR #1=B) AND #1=C", 1, 0, nullptr},
       {"[SCAN]#1=SON", 1, 0, nullptr},
       {"#1=#2", 0, 0, nullptr},
