@@ -26,6 +26,22 @@ int condition(const CommonState& st, int term) {
   return term > 0 && st.query_conds.contains(7, term) ? term : 0;
 }
 
+// Whether condition c, with the key field on `key_side`, compares in an
+// order other than the index's order of characters: as numbers, or as
+// dates turned into year, month and day (a comparison over 8 or 10
+// characters with a constant that has "-" or "/" at positions 3 and 6).
+// A key range would then pass records the query accepts.
+bool other_order(const CommonState& st, int c, int key_side) {
+  if (st.query_conds(key_side, c) == 2) return true;
+  const int other = key_side == 1 ? 5 : 1;
+  const int start = st.query_conds(other + 1, c);
+  const int n = std::min<int>(st.query_conds(key_side + 2, c), st.query_conds(other + 2, c));
+  if ((n != 8 && n != 10) || start < 1 || static_cast<std::size_t>(start) + 5 > st.query_values.size()) return false;
+  const char third = st.query_values[static_cast<std::size_t>(start) + 1];
+  const char sixth = st.query_values[static_cast<std::size_t>(start) + 4];
+  return third == sixth && (third == '-' || third == '/');
+}
+
 }  // namespace
 
 void derive_query_key_range(CommonState& st) {
@@ -67,7 +83,7 @@ void derive_query_key_range(CommonState& st) {
     // Beyond the key's length the constant is never compared.
     if (st.key_len > 0 && st.key_value.size() > static_cast<std::size_t>(st.key_len))
       st.key_value.resize(static_cast<std::size_t>(st.key_len));
-    if (st.key_value.find('*') != std::string::npos) {
+    if (st.key_value.find('*') != std::string::npos || other_order(st, c, key_side)) {
       st.key_op = 0;
       break;
     }

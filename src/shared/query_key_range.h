@@ -14,7 +14,9 @@ struct CommonState;
 // Sets key_range_on, key_op and key_value from the compiled query, key_field
 // and the index marks of the fields. key_op 0 means no key range: the query
 // uses parentheses, an OR, a key condition against another field, a
-// wildcard, a scan, "<>", or more than one key condition. key_value holds
+// wildcard, a scan, "<>", more than one key condition, or a key condition
+// that compares numbers or dates (their order is not the index's order of
+// characters). key_value holds
 // at most key_len characters: the query compares a longer constant with
 // the key only over the key's length.
 void derive_query_key_range(CommonState& state);

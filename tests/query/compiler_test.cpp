@@ -238,6 +238,34 @@ TEST_F(QueryCompiler, KeyRangeFromTheQuery) {
   }
 }
 
+// The index holds keys in the order of their characters: a key condition
+// that compares numbers or dates (turned into year, month, day) gives no
+// range, or the walk would pass records the query accepts.
+TEST_F(QueryCompiler, NoKeyRangeWhereTheQueryComparesInAnotherOrder) {
+  struct Case {
+    int key;
+    const char* query;
+    int op;
+  };
+  const Case cases[] = {
+      {10, "#10>7", 0},           // a numeric key: 10 is above 7, its text is not
+      {7, "#7>06-01-87", 0},      // a date key: 01-01-88 is above 06-01-87
+      {8, "12/31/1999>=#8", 0},
+      {1, "#1>=06-01-87", 0},     // 8 characters of the 10-character key are compared
+      {7, "#7>06.01.87", 4},      // no date: the characters decide
+      {1, "#1>=06-01/8765", 5},   // 10 characters, but two different separators
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    st.key_field = static_cast<std::int16_t>(c.key);
+    st.key_len = st.field_attr(3, c.key);
+    ASSERT_TRUE(compile(st, c.query).ok());
+    st.key_op = 9;
+    derive_query_key_range(st);
+    EXPECT_EQ(st.key_op, c.op);
+  }
+}
+
 TEST_F(QueryCompiler, ADamagedComparisonGivesNoKeyRange) {
   // Tables read back from a damaged selection file: the comparison of the
   // key condition is no comparison code.
