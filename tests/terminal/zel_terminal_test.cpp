@@ -3,6 +3,7 @@
 // programs.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 
@@ -43,17 +44,27 @@ class ZelInTerminal : public ::testing::Test {
 
 TEST_F(ZelInTerminal, FrameAndFunctionKeysWithTheirEscFallbacks) {
   Pane pane(home_, 80, 25, command());
-  std::string t = pane.wait_for("ENTER ACCESS NAME =>");
-  ASSERT_TRUE(has(t, "ENTER ACCESS NAME =>")) << t;
   std::string line;
   for (int i = 0; i < 78; ++i) line += "\u2500";
-  EXPECT_EQ(t.substr(0, t.find('\n')), "\u250C" + line + "\u2510");
+  const std::string top = "\u250C" + line + "\u2510";
   // The bottom border is the status line: it ends in its corners.
-  std::size_t row = 0;
-  for (int i = 0; i < 20; ++i) row = t.find('\n', row) + 1;
-  const std::string status = t.substr(row, t.find('\n', row) - row);
-  EXPECT_EQ(status.rfind("\u2514", 0), 0u) << status;
-  EXPECT_EQ(status.substr(status.size() - 3), "\u2518") << status;
+  const auto status_of = [](const std::string& s) {
+    std::size_t row = 0;
+    for (int i = 0; i < 20 && row != std::string::npos; ++i) {
+      row = s.find('\n', row);
+      if (row != std::string::npos) ++row;
+    }
+    return row == std::string::npos ? std::string() : s.substr(row, s.find('\n', row) - row);
+  };
+  const auto framed = [&](const std::string& status) {
+    return status.rfind("\u2514", 0) == 0 && status.size() >= 3 && status.substr(status.size() - 3) == "\u2518";
+  };
+  std::string t = pane.wait_for([&](const std::string& s) {
+    return has(s, "ENTER ACCESS NAME =>") && s.substr(0, s.find('\n')) == top && framed(status_of(s));
+  });
+  ASSERT_TRUE(has(t, "ENTER ACCESS NAME =>")) << t;
+  EXPECT_EQ(t.substr(0, t.find('\n')), top);
+  EXPECT_TRUE(framed(status_of(t))) << status_of(t);
 
   pane.literal("demo");
   pane.keys("Enter");
@@ -128,15 +139,17 @@ TEST_F(ZelInTerminal, ClosingTheTerminalInDataEntryKeepsTheIndexInStep) {
     // as the form shows it) is sent once the key shows.
     pane.literal("10105");
     ASSERT_TRUE(has(pane.wait_for("10105"), "10105"));
+    // The menu and the form show the whole time; the update has ended when
+    // the choice is asked for again.
     pane.keys("End");
-    std::string t = pane.wait_for([](const std::string& s) { return has(s, "10105") && has(s, "F-FIND"); });
-    ASSERT_TRUE(has(t, "10105")) << t;
-  }  // the pane is killed: the terminal hangs up
-  std::string index;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  do {
-    index = file_text(ind);
-  } while (index.find("10105") == std::string::npos && std::chrono::steady_clock::now() < deadline);
+    const std::string t = pane.wait_for([](const std::string& s) {
+      return has(s, "CUSTOMER NO.: 10105") && has(s, "ENTER =>__");
+    });
+    ASSERT_TRUE(has(t, "ENTER =>__")) << t;
+    pane.hang_up();
+  }
+  ASSERT_TRUE(wait_until([&] { return home_released(home_.path() / "home"); })) << "zel has not ended";
+  const std::string index = file_text(ind);
   EXPECT_NE(index.find("10105"), std::string::npos);
   EXPECT_EQ(index.find("10106"), std::string::npos);
 }
@@ -150,8 +163,11 @@ TEST_F(ZelInTerminal, ATooSmallTerminalTakesNoKeysAndTheScreenComesBack) {
   pane.literal("F");
   ASSERT_TRUE(has(pane.wait_for("ENTER => F"), "ENTER => F"));
   pane.literal("10106");
-  const std::string before = pane.wait_for([](const std::string& s) { return has(s, "PAUL MORGAN") && has(s, "E-END"); });
-  ASSERT_TRUE(has(before, "PAUL MORGAN")) << before;
+  // The record is drawn before the title and the prompt below it.
+  const std::string before = pane.wait_for([](const std::string& s) {
+    return has(s, "PAUL MORGAN") && has(s, "UPDATE & BROWSE") && has(s, "ENTER =>__");
+  });
+  ASSERT_TRUE(has(before, "ENTER =>__")) << before;
 
   pane.resize(60, 20);
   std::string t = pane.wait_for("zel needs a terminal");
@@ -161,9 +177,28 @@ TEST_F(ZelInTerminal, ATooSmallTerminalTakesNoKeysAndTheScreenComesBack) {
   pane.keys("Escape");
   pane.keys("F3");
   EXPECT_TRUE(has(pane.text(), "zel needs a terminal")) << pane.text();
+  // However late zel reads the keys typed while the notice shows (here it
+  // is stopped from the moment it waits after the notice until the size is
+  // back), they are not acted on.
+  pane.resize(70, 20);
+  ASSERT_TRUE(has(pane.wait_for("this one is 70 x 20"), "this one is 70 x 20"));
+  const pid_t zel = zel_pid(home_.path() / "home");
+  ASSERT_GT(zel, 0);
+  ::kill(zel, SIGSTOP);
+  pane.literal("D");
   pane.resize(80, 25);
+  const bool resized = wait_until([&] { return pane.terminal_size() == "80 x 25"; });
+  ::kill(zel, SIGCONT);
+  ASSERT_TRUE(resized) << pane.terminal_size();
   t = pane.wait_for([&](const std::string& s) { return s == before; });
   EXPECT_EQ(t, before);
+  // Keys are taken in turn: had the D been taken, F would answer its
+  // question instead of being the next choice.
+  pane.literal("F");
+  t = pane.wait_for("ENTER => F");
+  ASSERT_TRUE(has(t, "ENTER => F")) << t;
+  pane.literal("10106");
+  ASSERT_EQ(pane.wait_for([&](const std::string& s) { return s == before; }), before);
 
   // The record is still there when zel ends.
   pane.literal("E");
