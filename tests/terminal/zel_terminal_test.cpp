@@ -39,6 +39,29 @@ class ZelInTerminal : public ::testing::Test {
     pane.literal("1");
     ASSERT_TRUE(has(pane.wait_for("F-FIND"), "F-FIND"));
   }
+  // Finds the customer with `key` from the entry menu; `shown` receives
+  // the screen once the record is drawn whole and the menu asks again.
+  static void find_customer(Pane& pane, const std::string& key, std::string* shown = nullptr) {
+    // Each prompt discards the keys typed before it shows: the key is
+    // typed once the choice is echoed.
+    pane.literal("F");
+    ASSERT_TRUE(has(pane.wait_for("ENTER => F"), "ENTER => F"));
+    pane.literal(key);
+    // The record is drawn before the title and the prompt below it.
+    const std::string t = pane.wait_for([&](const std::string& s) {
+      return has(s, "CUSTOMER NO.: " + key) && has(s, "UPDATE & BROWSE") && has(s, "ENTER =>__");
+    });
+    ASSERT_TRUE(has(t, "ENTER =>__")) << t;
+    if (shown) *shown = t;
+  }
+  // The help page quotes the prompt it explains: help has gone when the
+  // prompt shows without the page.
+  static void expect_help_left(Pane& pane) {
+    const std::string t = pane.wait_for([](const std::string& s) {
+      return has(s, "ENTER SCREEN NAME =>") && !has(s, "FILE NAMES AND DRIVES");
+    });
+    ASSERT_FALSE(has(t, "FILE NAMES AND DRIVES")) << t;
+  }
   TempHome home_;
 };
 
@@ -77,23 +100,21 @@ TEST_F(ZelInTerminal, FrameAndFunctionKeysWithTheirEscFallbacks) {
   t = pane.wait_for("FILE NAMES AND DRIVES");
   ASSERT_TRUE(has(t, "FILE NAMES AND DRIVES")) << t;
   pane.keys("F3");
-  ASSERT_TRUE(has(pane.wait_for("ENTER SCREEN NAME =>"), "ENTER SCREEN NAME =>"));
+  ASSERT_NO_FATAL_FAILURE(expect_help_left(pane));
 
-  // Esc 4 is F4 and Esc 3 is F3.
-  pane.keys("Escape");
-  pane.literal("4");
+  // Esc 4 is F4 and Esc 3 is F3 (each pair is sent at once: an Esc that
+  // waits for its second key too long is Esc alone).
+  pane.keys("Escape 4");
   t = pane.wait_for("FILE NAMES AND DRIVES");
   ASSERT_TRUE(has(t, "FILE NAMES AND DRIVES")) << t;
-  pane.keys("Escape");
-  pane.literal("3");
-  ASSERT_TRUE(has(pane.wait_for("ENTER SCREEN NAME =>"), "ENTER SCREEN NAME =>"));
+  pane.keys("Escape 3");
+  ASSERT_NO_FATAL_FAILURE(expect_help_left(pane));
 
   // A view, and Esc N (the note pad) at its menu.
   pane.literal("cust");
   pane.keys("Enter");
   ASSERT_TRUE(has(pane.wait_for("RECORD ENTRY & UPDATE"), "RECORD ENTRY & UPDATE"));
-  pane.keys("Escape");
-  pane.literal("n");
+  pane.keys("Escape n");
   t = pane.wait_for("TAKE NOTES!");
   ASSERT_TRUE(has(t, "TAKE NOTES!")) << t;
   pane.keys("End");
@@ -126,12 +147,7 @@ TEST_F(ZelInTerminal, ClosingTheTerminalInDataEntryKeepsTheIndexInStep) {
   {
     Pane pane(home_, 80, 25, command());
     ASSERT_NO_FATAL_FAILURE(open_customer_entry(pane));
-    // Each prompt discards the keys typed before it shows: the key is
-    // typed once the choice is echoed.
-    pane.literal("F");
-    ASSERT_TRUE(has(pane.wait_for("ENTER => F"), "ENTER => F"));
-    pane.literal("10106");
-    ASSERT_TRUE(has(pane.wait_for("10106"), "10106"));
+    ASSERT_NO_FATAL_FAILURE(find_customer(pane, "10106"));
     pane.literal("U");
     ASSERT_TRUE(has(pane.wait_for("ENTER => U"), "ENTER => U"));
     // The new key fills its field and the form moves on to the next one,
@@ -160,14 +176,9 @@ TEST_F(ZelInTerminal, ClosingTheTerminalInDataEntryKeepsTheIndexInStep) {
 TEST_F(ZelInTerminal, ATooSmallTerminalTakesNoKeysAndTheScreenComesBack) {
   Pane pane(home_, 80, 25, command());
   ASSERT_NO_FATAL_FAILURE(open_customer_entry(pane));
-  pane.literal("F");
-  ASSERT_TRUE(has(pane.wait_for("ENTER => F"), "ENTER => F"));
-  pane.literal("10106");
-  // The record is drawn before the title and the prompt below it.
-  const std::string before = pane.wait_for([](const std::string& s) {
-    return has(s, "PAUL MORGAN") && has(s, "UPDATE & BROWSE") && has(s, "ENTER =>__");
-  });
-  ASSERT_TRUE(has(before, "ENTER =>__")) << before;
+  std::string before;
+  ASSERT_NO_FATAL_FAILURE(find_customer(pane, "10106", &before));
+  ASSERT_TRUE(has(before, "PAUL MORGAN")) << before;
 
   pane.resize(60, 20);
   std::string t = pane.wait_for("zel needs a terminal");
