@@ -21,6 +21,9 @@ class ZelInTerminal : public ::testing::Test {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     std::filesystem::copy(ZEL_DEMO_DIR, home_.path() / "home", std::filesystem::copy_options::recursive);
   }
+  // A zel that was hung up on may still be writing: the home is removed
+  // once it has ended.
+  void TearDown() override { wait_until([&] { return home_released(home_.path() / "home"); }); }
   std::string command() const {
     return std::string("env LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 ") + ZEL_BINARY + " --home " +
            (home_.path() / "home").string();
