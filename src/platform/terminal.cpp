@@ -206,11 +206,18 @@ void Terminal::State::draw_too_small() {
 }
 
 void Terminal::State::render(const Screen& s) {
+  const bool notice_shown = too_small;
   too_small = LINES < s.rows() || COLS < s.cols();
   if (too_small) {
     redraw_all = true;
     draw_too_small();
     return;
+  }
+  // Keys typed while the notice showed were typed blind: however late they
+  // are read, they go with the notice, before the screen is seen again.
+  if (notice_shown) {
+    flushinp();
+    decoder.clear();
   }
   bool all = redraw_all || shown_rows != s.rows() || shown_cols != s.cols();
   if (all) {
