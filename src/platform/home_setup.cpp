@@ -95,14 +95,20 @@ bool prepare_home(const fs::path& home, const fs::path& demo, std::string& error
     error = "the demo home " + shown_path(demo) + " is missing, so the new home " + shown_path(home) + " cannot be made";
     return false;
   }
-  fs::copy(demo, home, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-  // The copy keeps the demo's permissions; an installed demo may be read
-  // only, and a home zel cannot write in refuses every view.
-  for (fs::recursive_directory_iterator it(home, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code pec;
-    const bool dir = it->is_directory(pec);
-    fs::permissions(it->path(), dir ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write,
-                    fs::perm_options::add | fs::perm_options::nofollow, pec);
+  // Directories are made afresh and files copied one by one: a copy keeps
+  // the demo's permissions, an installed demo may be read only, and a home
+  // zel cannot write in refuses every view.
+  fs::recursive_directory_iterator it(demo, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const fs::path to = home / it->path().lexically_relative(demo);
+    std::error_code kind;
+    if (it->is_directory(kind)) {
+      fs::create_directories(to, ec);
+    } else if (it->is_regular_file(kind) &&
+               fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, ec)) {
+      fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+    }
+    if (ec) break;
   }
   if (ec) {
     error = "cannot make the home " + shown_path(home) + ": " + ec.message();

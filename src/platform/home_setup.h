@@ -23,7 +23,7 @@ std::string home_problem(const std::filesystem::path& home, const std::filesyste
 bool lock_home(const std::filesystem::path& home, HomeLock& lock, std::string& error);
 
 // An empty home (nothing but its lock file) becomes a copy of the demo
-// home, every copied file and directory writable by its owner.
+// home's directories and files, every one of them writable by its owner.
 bool prepare_home(const std::filesystem::path& home, const std::filesystem::path& demo, std::string& error);
 
 // A path as a message shows it: whole when it is short, else its start and
