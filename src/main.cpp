@@ -137,6 +137,12 @@ int run_job_command(const std::vector<std::string>& args, const char* argv0) {
   zel::JobRequest rq;
   if (const std::string why = parse_job(args, home, rq); !why.empty()) return usage(why);
   if (home.empty()) home = default_home();
+  // The file of an import is read before a new home is made for it.
+  if (rq.command == "import") {
+    std::error_code ec;
+    if (fs::is_directory(rq.file, ec)) return fatal("import: " + rq.file + " is a directory");
+    if (!std::ifstream(rq.file, std::ios::binary)) return fatal("import: cannot read " + rq.file + ": " + std::strerror(errno));
+  }
   // A reader of the export that goes away ends the export, not zel.
   std::signal(SIGPIPE, SIG_IGN);
   zel::HomeLock lock;

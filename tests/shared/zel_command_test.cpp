@@ -209,6 +209,8 @@ TEST(ZelCommand, BadInputIsRefusedWithOneLineAndNothingIsMade) {
       {{"export", "--home", "@RO", "CUST"}, 1, "cannot write in the home @RO: Permission denied", true},
       {{"import", "--home", "@RF", "CUST", "@F"}, 1, "(@RF/C/SCREEN.ADM: Permission denied)", true},
       {{"rebuild", "--home", "@L", "CUST"}, 1, "File name too long"},
+      {{"import", "--home", "@N", "CUST", "@N.csv"}, 1, "import: cannot read @N.csv: No such file or directory"},
+      {{"import", "--home", "@N", "CUST", "@D"}, 1, "import: @D is a directory"},
   };
   const bool nobody = as_root() && can_run_as_nobody();
   for (const Row& row : rows) {
