@@ -22,8 +22,8 @@ ViewPromptResult view_name_prompt(Host& host, std::string_view kind, bool rememb
 
 // Builds the access name's list of views (acc_* entries, access_count) for
 // activity 1, 2 or 3; in activity 2 the names are printed instead, with
-// their legend, page by page.
-void build_view_list(Host& host);
+// their legend, page by page. Returns how many were listed.
+int build_view_list(Host& host);
 
 struct MenuResult {
   int error_flag = 0;  // 0 an entry was chosen, 1 show the menu again, 2 end

@@ -22,9 +22,9 @@ void register_programs(Host& host) {
   register_order(host);
   register_print(host);
   host.add_program("ZELTOOLS", make_tools);
-  host.add_program("ZELJOBS", placeholder("ZELJOBS"));
+  host.add_program("ZELJOBS", placeholder("REPORT PROCEDURES ARE NOT AVAILABLE YET"));
   host.add_program("ZELPACK", make_pack);
-  host.add_program("ZELMEND", placeholder("ZELMEND"));
+  host.add_program("ZELMEND", placeholder("CORRECTING A LIST IS NOT AVAILABLE YET"));
 }
 
 }  // namespace zel
