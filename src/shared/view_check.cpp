@@ -13,9 +13,10 @@
 
 namespace zel {
 
-void list_view_problems(Host& host, const std::string& view, std::vector<std::string>& out, const std::string& alternate) {
+void list_view_problems(Host& host, const std::string& view, std::vector<std::string>& out, const std::string& alternate,
+                        char drive) {
   CommonState& st = host.state();
-  set_view_names(st, 'B', view);
+  set_view_names(st, drive, view);
   st.log_name = st.adm_path + "LOGFILE.LOG";
   st.state_code = 0;
   st.screen_kind = 0;
@@ -38,7 +39,7 @@ void list_view_problems(Host& host, const std::string& view, std::vector<std::st
     // The alternate's first stored field names the key of its index.
     FileSlots& slots = host.files();
     Text label;
-    if (slots.open_input(2, name_in_data_dir(st, "B:" + alternate + ".SCR")) == FileError::none) {
+    if (slots.open_input(2, name_in_data_dir(st, std::string(1, drive) + ":" + alternate + ".SCR")) == FileError::none) {
       ScreenField field;
       while (read_screen_field(slots, 2, field) == FieldRead::field)
         if (field.attr[3] > 0) {
@@ -57,8 +58,8 @@ void list_view_problems(Host& host, const std::string& view, std::vector<std::st
       out.push_back("the alternate's first field is no indexed field of the master");
       return;
     }
-    st.ind_name = "B:" + alternate + ".INS";
-    st.ctl_name = "B:" + alternate + ".CTS";
+    st.ind_name = std::string(1, drive) + ":" + alternate + ".INS";
+    st.ctl_name = std::string(1, drive) + ":" + alternate + ".CTS";
   }
   st.loaded_group = 0;
   const auto size_of = [&](const std::string& stored) -> long {

@@ -183,6 +183,7 @@ std::vector<ScreenField> screen_fields(const std::vector<PaintedField>& fields) 
       }
       key_seen = true;
     }
+    for (int k : {7, 8, 9, 10, 12}) f.attr[static_cast<std::size_t>(k)] = p.kept[static_cast<std::size_t>(k)];
     f.label = p.label;
     if (p.length > 0) {
       f.mask = p.mask;
@@ -224,6 +225,25 @@ AdmRecord view_adm_record(char drive, std::string_view name, std::string_view ac
   }
   r.description = std::string(description);
   return r;
+}
+
+std::vector<PaintedField> painted_fields_of(const std::vector<ScreenField>& fields) {
+  std::vector<PaintedField> out;
+  for (const ScreenField& s : fields) {
+    PaintedField p;
+    p.row = s.attr[1];
+    p.column = s.attr[2];
+    p.length = std::max<int>(0, s.attr[3]);
+    p.label = s.label;
+    if (p.length > 0) {
+      p.mask = s.mask;
+      p.stmt = s.stmt;
+      p.indexed = s.attr[11] > 0;
+    }
+    for (int k : {7, 8, 9, 10, 12}) p.kept[static_cast<std::size_t>(k)] = s.attr[static_cast<std::size_t>(k)];
+    out.push_back(std::move(p));
+  }
+  return out;
 }
 
 void load_field_tables(CommonState& st, const std::vector<PaintedField>& fields) {

@@ -1,0 +1,180 @@
+// A change of a view's layout on a copy of the demo home: every record is
+// rewritten into the new layout with its values carried by field (a
+// lengthened field padded, a shortened one cut, a new one blank, a moved
+// one found by its label), the view and its alternate's own index pass the
+// check; a disk that fills at any step leaves every file as it was.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <map>
+
+#include "monkey/view_check.h"
+#include "outside/pack/csv.h"
+#include "outside/pack/pack_host.h"
+#include "outside/pack/pack_jobs.h"
+#include "outside/tools/layout_change.h"
+#include "platform/file_faults.h"
+#include "pack/zel_job.h"
+
+namespace zel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The records of a view in key order, each field by its name.
+std::vector<std::map<std::string, std::string>> records_of(const fs::path& home, const std::string& view) {
+  PackHost pack(home);
+  std::string csv;
+  export_job(pack, ExportRequest{view, {}, ExportFormat::csv}, [&](std::string_view s) {
+    csv += s;
+    return true;
+  });
+  std::vector<std::map<std::string, std::string>> out;
+  std::vector<std::string> names;
+  std::size_t at = 0;
+  for (bool header = true; at < csv.size(); header = false) {
+    const std::size_t end = csv.find('\n', at);
+    std::string line = csv.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    at = end == std::string::npos ? csv.size() : end + 1;
+    std::vector<std::string> cells;
+    for (std::size_t c = 0;;) {
+      const std::size_t comma = line.find(',', c);
+      cells.push_back(line.substr(c, comma == std::string::npos ? std::string::npos : comma - c));
+      if (comma == std::string::npos) break;
+      c = comma + 1;
+    }
+    if (header) {
+      names = cells;
+      continue;
+    }
+    std::map<std::string, std::string> r;
+    for (std::size_t i = 0; i < cells.size() && i < names.size(); ++i) r[names[i]] = cells[i];
+    out.push_back(r);
+  }
+  return out;
+}
+
+PaintedField* field_labelled(std::vector<PaintedField>& fields, const std::string& start) {
+  for (PaintedField& f : fields)
+    if (f.label.rfind(start, 0) == 0) return &f;
+  return nullptr;
+}
+
+// CUST with a longer name, a shorter phone, the rating moved down to a row
+// of its own and a new field NOTES.
+LayoutChange cust_change(Host& host) {
+  LayoutChange c;
+  c.drive = 'B';
+  c.name = "CUST";
+  EXPECT_TRUE(read_old_layout(host, c));
+  c.fresh = c.old_fields;
+  field_labelled(c.fresh, "NAME:")->length = 30;
+  field_labelled(c.fresh, "PHONE:")->length = 8;
+  PaintedField rating = *field_labelled(c.fresh, "RATING");
+  c.fresh.erase(c.fresh.begin() + (field_labelled(c.fresh, "RATING") - c.fresh.data()));
+  PaintedField notes;
+  notes.row = 15;
+  notes.column = 4;
+  notes.label = "NOTES:        ";
+  notes.length = 20;
+  c.fresh.push_back(notes);
+  rating.row = 17;
+  rating.column = 10;
+  rating.indexed = false;
+  c.fresh.push_back(rating);
+  for (PaintedField& f : c.fresh) f.mask.clear(), f.stmt.clear(), f.indexed = false;  // as painted: settings carried
+  c.source = match_fields(c.old_fields, c.fresh);
+  carry_settings(c);
+  return c;
+}
+
+std::vector<std::string> leftovers(const fs::path& home) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(home / "B")) {
+    const std::string n = e.path().filename().string();
+    if (n[0] == '$' || n[0] == '~' || n.find('$') != std::string::npos) out.push_back(n);
+  }
+  return out;
+}
+
+TEST(LayoutChange, EveryRecordKeepsItsValuesInTheNewLayout) {
+  DemoHome h;
+  const auto before = records_of(h.home(), "CUST");
+  ASSERT_GT(before.size(), 5u);
+  PackHost pack(h.home());
+  LayoutChange c = cust_change(pack.host());
+  // Each field carries on its own: the moved rating by its label, the
+  // others by their place; NOTES is new.
+  EXPECT_EQ(c.old_fields[static_cast<std::size_t>(c.source.back())].label, "RATING (A/B/C): ");
+  EXPECT_EQ(c.fresh.back().mask, "$A");
+  EXPECT_EQ(c.fresh.back().stmt, "A/B/C");
+  EXPECT_EQ(c.source[c.source.size() - 2], -1);
+  EXPECT_TRUE(record_layout_changes(c));
+
+  RewriteCount count;
+  ASSERT_TRUE(count_rewrite(pack.host(), c, count));
+  EXPECT_EQ(count.records, static_cast<long>(before.size()));
+  long long_phones = 0;
+  for (const auto& r : before) long_phones += r.at("PHONE").size() > 8;
+  EXPECT_EQ(count.cut, long_phones);
+  EXPECT_GT(long_phones, 0);
+
+  ASSERT_TRUE(rewrite_view_layout(pack.host(), c)) << pack.take_messages().back();
+  const auto after = records_of(h.home(), "CUST");
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    for (const auto& [name, value] : before[i]) {
+      std::string want = name == "PHONE" ? value.substr(0, 8) : value;
+      want.erase(want.find_last_not_of(' ') + 1);
+      EXPECT_EQ(after[i].at(name), want) << name;
+    }
+    EXPECT_EQ(after[i].at("NOTES"), "");
+  }
+  EXPECT_TRUE(view_problems(h.home(), "CUST").empty()) << view_problems(h.home(), "CUST").front();
+  const auto alt = alternate_index_problems(h.home(), "CUST", "CUSTCITY");
+  EXPECT_TRUE(alt.empty()) << alt.front();
+  EXPECT_TRUE(leftovers(h.home()).empty()) << leftovers(h.home()).front();
+  // The record is 6 bytes longer (name +6, phone -4, notes +20).
+  EXPECT_EQ(fs::file_size(h.home() / "B" / "CUST.DAT"), before.size() * (104 + 6 - 4 + 20));
+}
+
+TEST(LayoutChange, ADiskThatFillsLeavesTheOldFilesByteForByte) {
+  const std::vector<std::string> files = {"B/CUST.DAT", "B/CUST.IND", "B/CUST.CTL", "B/CUST.SCR",
+                                          "B/CUSTCITY.INS", "B/CUSTCITY.CTS", "C/SCREEN.ADM"};
+  long failed = 0, done = 0;
+  bool struck = true;
+  for (long n = 1; struck && n < 2000; ++n) {
+    SCOPED_TRACE("operation " + std::to_string(n));
+    DemoHome h;
+    std::map<std::string, std::string> before;
+    for (const std::string& f : files) before[f] = read_all(h.home() / f);
+    CountedFaults faults;
+    faults.fail_at(n, ENOSPC);
+    bool ok = false;
+    {
+      PackHost pack(h.home());
+      LayoutChange c = cust_change(pack.host());
+      pack.files().set_faults(&faults);
+      ok = rewrite_view_layout(pack.host(), c);
+      pack.files().set_faults(nullptr);
+      struck = faults.struck();
+    }
+    if (!ok) {
+      ++failed;
+      for (const std::string& f : files) EXPECT_EQ(read_all(h.home() / f), before[f]) << f;
+      EXPECT_TRUE(leftovers(h.home()).empty()) << leftovers(h.home()).front();
+    } else {
+      ++done;
+      EXPECT_EQ(fs::file_size(h.home() / "B" / "CUST.SCR") == before["B/CUST.SCR"].size(), false);
+    }
+    EXPECT_TRUE(view_problems(h.home(), "CUST").empty());
+    EXPECT_TRUE(alternate_index_problems(h.home(), "CUST", "CUSTCITY").empty());
+  }
+  EXPECT_GT(failed, 10);
+  EXPECT_GT(done, 0);  // the failure struck nowhere on the last run, which went through
+}
+
+}  // namespace
+}  // namespace zel
