@@ -558,4 +558,18 @@ bool rewrite_screen_file(Host& host, const LayoutChange& c) {
   return true;
 }
 
+bool build_alternate_index(Host& host, char drive, std::string_view name, const std::vector<PaintedField>& fields,
+                           const std::string& ind, const std::string& ctl, int key_at, int key_len) {
+  CommonState& st = host.state();
+  set_up_state(st, drive, name, fields);
+  if (read_control_header(host) == ControlHeader::damaged) return false;
+  if (st.next_id <= 1) {
+    st.last_id = 0;
+    st.record_count = 0;
+    st.next_id = 1;
+  }
+  if (st.group_capacity < 2) st.group_capacity = static_cast<std::int16_t>(std::max<int>(st.cfg_group_capacity, 2));
+  return write_alternate_index(host, OwnIndex{ind, ctl, key_at, key_len});
+}
+
 }  // namespace zel

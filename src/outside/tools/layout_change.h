@@ -70,4 +70,13 @@ bool rewrite_view_layout(Host& host, const LayoutChange& change);
 // Writes the new screen file alone (for a change that keeps the record).
 bool rewrite_screen_file(Host& host, const LayoutChange& change);
 
+// Builds the own index of an alternate of master view `name` (on `drive`,
+// laid out as `fields`) from the master's data file: its stored names
+// `ind` and `ctl` ("B:CUSTCITY.INS", ".CTS"), the entries ordered by the
+// `key_len` characters at `key_at` of the entry text, written beside the
+// old ones and renamed over them. False when the data file cannot be read
+// or a write fails.
+bool build_alternate_index(Host& host, char drive, std::string_view name, const std::vector<PaintedField>& fields,
+                           const std::string& ind, const std::string& ctl, int key_at, int key_len);
+
 }  // namespace zel

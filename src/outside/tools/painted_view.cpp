@@ -163,6 +163,24 @@ std::string padded_value_list(std::string_view text, int length, bool numeric) {
   return out;
 }
 
+std::string short_value_list(std::string_view text) {
+  if (text.find('/') == std::string_view::npos || text.find('-') != std::string_view::npos ||
+      text.find('\'') != std::string_view::npos)
+    return std::string(text);
+  std::string out;
+  for (std::size_t at = 0;;) {
+    const std::size_t bar = text.find('/', at);
+    std::string v(text.substr(at, bar == std::string_view::npos ? std::string_view::npos : bar - at));
+    v = trim_right(v);
+    v.erase(0, v.find_first_not_of(' ') == std::string::npos ? v.size() : v.find_first_not_of(' '));
+    if (!out.empty()) out += '/';
+    out += v;
+    if (bar == std::string_view::npos) break;
+    at = bar + 1;
+  }
+  return out;
+}
+
 std::vector<ScreenField> screen_fields(const std::vector<PaintedField>& fields) {
   std::vector<ScreenField> out;
   int record_pos = 1, index_pos = 1;

@@ -70,6 +70,10 @@ std::string date_mask(int length);              // NNLNNLNN or NNLNNLNNNN
 // field's length (on the left for a number); any other text as it stands.
 std::string padded_value_list(std::string_view text, int length, bool numeric);
 
+// A padded value list as the user typed it ("FICTION/POETRY"), so that it
+// can be offered again for editing; any other text as it stands.
+std::string short_value_list(std::string_view text);
+
 // The screen file's fields, with master positions (record and index
 // positions running in field order, indexed fields with write mark 2).
 std::vector<ScreenField> screen_fields(const std::vector<PaintedField>& fields);
