@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
+#include <functional>
 #include <map>
 
 #include "monkey/view_check.h"
@@ -62,7 +64,7 @@ PaintedField* field_labelled(std::vector<PaintedField>& fields, const std::strin
   return nullptr;
 }
 
-// CUST with a longer name, a shorter phone, the rating moved down to a row
+// CUST with a longer name and city, a shorter phone, the rating moved down to a row
 // of its own and a new field NOTES.
 LayoutChange cust_change(Host& host) {
   LayoutChange c;
@@ -72,6 +74,7 @@ LayoutChange cust_change(Host& host) {
   c.fresh = c.old_fields;
   field_labelled(c.fresh, "NAME:")->length = 30;
   field_labelled(c.fresh, "PHONE:")->length = 8;
+  field_labelled(c.fresh, "CITY:")->length = 18;  // the key of CUSTCITY's own index
   PaintedField rating = *field_labelled(c.fresh, "RATING");
   c.fresh.erase(c.fresh.begin() + (field_labelled(c.fresh, "RATING") - c.fresh.data()));
   PaintedField notes;
@@ -136,8 +139,55 @@ TEST(LayoutChange, EveryRecordKeepsItsValuesInTheNewLayout) {
   const auto alt = alternate_index_problems(h.home(), "CUST", "CUSTCITY");
   EXPECT_TRUE(alt.empty()) << alt.front();
   EXPECT_TRUE(leftovers(h.home()).empty()) << leftovers(h.home()).front();
-  // The record is 6 bytes longer (name +6, phone -4, notes +20).
-  EXPECT_EQ(fs::file_size(h.home() / "B" / "CUST.DAT"), before.size() * (104 + 6 - 4 + 20));
+  // The record is longer by the name's 6, the city's 2 and the notes' 20,
+  // shorter by the phone's 4.
+  EXPECT_EQ(fs::file_size(h.home() / "B" / "CUST.DAT"), before.size() * (104 + 6 + 2 - 4 + 20));
+}
+
+TEST(LayoutChange, IsRefusedWhenTheFilesAreDamagedOrAnAlternateNoLongerFits) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&, LayoutChange&)> spoil;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a data file cut short",
+       [](const fs::path& home, LayoutChange&) { fs::resize_file(home / "B" / "CUST.DAT", fs::file_size(home / "B" / "CUST.DAT") - 7); },
+       "261-THE FILES OF B:CUST ARE DAMAGED"},
+      {"an index entry spoilt",
+       [](const fs::path& home, LayoutChange&) {
+         std::fstream f(home / "B" / "CUST.IND", std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(4);
+         f.write("ZZZZ", 4);
+       },
+       "261-THE FILES OF B:CUST ARE DAMAGED"},
+      {"CITY removed, which CUSTCITY is keyed on",
+       [](const fs::path&, LayoutChange& c) {
+         for (std::size_t i = 0; i < c.fresh.size(); ++i)
+           if (c.fresh[i].label.rfind("CITY:", 0) == 0) {
+             c.fresh.erase(c.fresh.begin() + static_cast<long>(i));
+             c.source.erase(c.source.begin() + static_cast<long>(i));
+             break;
+           }
+       },
+       "264-ALTERNATE B:CUSTCITY DOES NOT FIT THE NEW LAYOUT; NOTHING WAS CHANGED"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    DemoHome h;
+    PackHost pack(h.home());
+    LayoutChange c = cust_change(pack.host());
+    k.spoil(h.home(), c);
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::directory_iterator(h.home() / "B")) before[e.path().filename().string()] = read_all(e.path());
+    EXPECT_FALSE(rewrite_view_layout(pack.host(), c));
+    const std::vector<std::string> shown = pack.take_messages();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().rfind(k.message, 0), 0u) << shown.back();
+    std::map<std::string, std::string> after;
+    for (const auto& e : fs::directory_iterator(h.home() / "B")) after[e.path().filename().string()] = read_all(e.path());
+    EXPECT_TRUE(after == before);
+  }
 }
 
 TEST(LayoutChange, ADiskThatFillsLeavesTheOldFilesByteForByte) {

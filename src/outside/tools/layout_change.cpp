@@ -456,8 +456,7 @@ bool rewrite_view_layout(Host& host, const LayoutChange& c) {
     show_message(host, message);
     return false;
   };
-  const std::string cannot_store = "05-CANNOT STORE " + view + " IN DRIVE " + std::string(1, c.drive) +
-                                   ": (THE DISK MAY BE FULL); THE VIEW IS KEPT AS IT WAS";
+  const std::string cannot_store = "05-CANNOT STORE " + view + " IN DRIVE " + std::string(1, c.drive) + ":; THE VIEW IS KEPT AS IT WAS";
 
   // The new set beside the old one.
   remove_set(host, c.drive, fresh);
@@ -471,54 +470,74 @@ bool rewrite_view_layout(Host& host, const LayoutChange& c) {
   std::vector<std::string> problems;
   list_view_problems(host, fresh, problems, {}, c.drive);
   if (!problems.empty() || st.last_id != records)
-    return give_up("263-THE NEW FILES OF " + view + " DO NOT PASS THE CHECK; THE VIEW IS KEPT AS IT WAS");
+    return give_up("263-THE NEW FILES OF " + view + " FAIL THE CHECK; THE VIEW IS KEPT AS IT WAS");
 
-  // Every alternate must bind to the new layout.
-  std::vector<OwnIndex> own_indexes;
+  // Every alternate must bind to the new layout; an alternate with an
+  // index of its own gets it afresh in the new set.
+  struct Member {
+    std::string final_name, fresh_name, backup_name;  // as the drives name them
+  };
+  std::vector<Member> set;
+  for (const char* ext : kExtensions)
+    set.push_back({name_in_data_dir(st, stored(c.drive, c.name, ext)), name_in_data_dir(st, stored(c.drive, fresh, ext)),
+                   name_in_data_dir(st, stored(c.drive, backup, ext))});
+  std::vector<std::string> own_alternates;
+  const auto remove_staged = [&] {
+    for (const Member& m : set)
+      for (const char* beside : {"", "$"})
+        if (file_exists(host.drives(), m.fresh_name + beside)) files.remove(m.fresh_name + beside, false);
+  };
   for (const std::string& alt : alternates_of(adm, c.drive, c.name)) {
     std::optional<OwnIndex> own;
-    if (!rebinds(host, alt, fresh_scr, own))
-      return give_up("264-ALTERNATE " + alt + " DOES NOT FIT THE NEW LAYOUT OF " + view + "; THE VIEW IS KEPT AS IT WAS");
-    if (own) own_indexes.push_back(*own);
+    if (!rebinds(host, alt, fresh_scr, own)) {
+      remove_staged();
+      return give_up("264-ALTERNATE " + alt + " DOES NOT FIT THE NEW LAYOUT; NOTHING WAS CHANGED");
+    }
+    if (!own) continue;
+    const std::string alt_name = alt.substr(2);
+    own_alternates.push_back(alt_name);
+    for (const char* ext : {".INS", ".CTS"})
+      set.push_back({name_in_data_dir(st, alt + ext), name_in_data_dir(st, stored(c.drive, "$" + alt_name, ext)),
+                     name_in_data_dir(st, stored(c.drive, "~" + alt_name, ext))});
+    set_up_state(st, c.drive, fresh, c.fresh);
+    st.last_id = static_cast<std::int16_t>(records);
+    st.record_count = st.last_id;
+    st.next_id = static_cast<std::int16_t>(records + 1);
+    st.group_capacity = static_cast<std::int16_t>(capacity);
+    if (!write_alternate_index(host, OwnIndex{stored(c.drive, "$" + alt_name, ".INS"), stored(c.drive, "$" + alt_name, ".CTS"),
+                                              own->key_at, own->key_len})) {
+      remove_staged();
+      return give_up(cannot_store);
+    }
   }
 
   // The new set in place of the old, the old kept until all of it is.
   Renames renames(host);
   bool placed = true;
-  for (const char* ext : kExtensions) {
-    const std::string old_file = name_in_data_dir(st, stored(c.drive, c.name, ext));
-    if (file_exists(host.drives(), old_file) &&
-        !renames.move(old_file, name_in_data_dir(st, stored(c.drive, backup, ext)))) {
-      placed = false;
-      break;
-    }
-  }
-  for (const char* ext : kExtensions) {
-    if (!placed) break;
-    placed = renames.move(name_in_data_dir(st, stored(c.drive, fresh, ext)), name_in_data_dir(st, stored(c.drive, c.name, ext)));
-  }
+  for (const Member& m : set)
+    if (placed && file_exists(host.drives(), m.final_name)) placed = renames.move(m.final_name, m.backup_name);
+  for (const Member& m : set)
+    if (placed) placed = renames.move(m.fresh_name, m.final_name);
   if (placed) placed = renames.sync();
-  if (placed) {
+  bool sound = true;
+  for (const std::string& alt : own_alternates) {
+    if (!placed || !sound) break;
+    std::vector<std::string> alt_problems;
+    list_view_problems(host, c.name, alt_problems, alt, c.drive);
+    sound = alt_problems.empty();
+  }
+  if (placed && sound) {
     refresh_adm_keys(adm, c.drive, c.name, c.fresh);
     placed = write_adm_table(host, adm) == FileError::none;
   }
-  if (!placed) {
+  if (!placed || !sound) {
     renames.undo();
-    return give_up(cannot_store);
+    remove_staged();
+    return give_up(sound ? cannot_store : "263-THE NEW FILES OF " + view + " FAIL THE CHECK; THE VIEW IS KEPT AS IT WAS");
   }
-  remove_set(host, c.drive, backup);
-  remove_set(host, c.drive, fresh);
-
-  // The alternates' own indexes, each built afresh beside its old one.
-  for (const OwnIndex& own : own_indexes) {
-    set_up_state(st, c.drive, c.name, c.fresh);
-    st.last_id = static_cast<std::int16_t>(records);
-    st.record_count = st.last_id;
-    st.next_id = static_cast<std::int16_t>(records + 1);
-    st.group_capacity = static_cast<std::int16_t>(capacity);
-    if (!write_alternate_index(host, own))
-      show_message(host, "265-THE INDEX " + own.ind + " COULD NOT BE WRITTEN: REBUILD IT");
-  }
+  for (const Member& m : set)
+    if (file_exists(host.drives(), m.backup_name)) files.remove(m.backup_name, false);
+  remove_staged();
   set_up_state(st, c.drive, c.name, c.fresh);
   return true;
 }
@@ -538,14 +557,13 @@ bool rewrite_screen_file(Host& host, const LayoutChange& c) {
     show_message(host, message);
     return false;
   };
-  const std::string cannot_store = "05-CANNOT STORE " + view + " IN DRIVE " + std::string(1, c.drive) +
-                                   ": (THE DISK MAY BE FULL); THE VIEW IS KEPT AS IT WAS";
+  const std::string cannot_store = "05-CANNOT STORE " + view + " IN DRIVE " + std::string(1, c.drive) + ":; THE VIEW IS KEPT AS IT WAS";
   if (!write_synced(host, name_in_data_dir(st, fresh_scr), screen_file_text(screen_fields(c.fresh))))
     return give_up(cannot_store);
   for (const std::string& alt : alternates_of(adm, c.drive, c.name)) {
     std::optional<OwnIndex> own;
     if (!rebinds(host, alt, fresh_scr, own))
-      return give_up("264-ALTERNATE " + alt + " DOES NOT FIT THE NEW LAYOUT OF " + view + "; THE VIEW IS KEPT AS IT WAS");
+      return give_up("264-ALTERNATE " + alt + " DOES NOT FIT THE NEW LAYOUT; NOTHING WAS CHANGED");
   }
   if (host.files().replace(name_in_data_dir(st, fresh_scr), name_in_data_dir(st, scr), true) != FileError::none)
     return give_up(cannot_store);

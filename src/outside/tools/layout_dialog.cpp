@@ -261,8 +261,8 @@ void define_alternate_screen(Host& host) {
              (master.old_fields[m].length <= 0 || label_word(master.old_fields[m].label) != word))
         ++m;
       if (word.empty() || m == master.old_fields.size()) {
-        problem = "270-FIELD" + int_print(static_cast<long>(i) + 1) + "(" + (word.empty() ? "NO LABEL" : word) +
-                  ") IS NO FIELD OF " + master_view + ": TYPE ITS LABEL BEFORE THE ____";
+        problem = "270-FIELD" + int_print(static_cast<long>(i) + 1) + "(" + (word.empty() ? "NO LABEL" : word.substr(0, 16)) +
+                  ") IS NO FIELD OF " + master_view + ": TYPE ITS LABEL BEFORE ____";
         break;
       }
       if (used[m]) {
@@ -279,7 +279,7 @@ void define_alternate_screen(Host& host) {
     }
     const int key = key_field_index(fields);
     if (!problem && key >= 0 && !fields[static_cast<std::size_t>(key)].indexed)
-      problem = "272-THE FIRST FIELD OF AN ALTERNATE (" + label_word(fields[static_cast<std::size_t>(key)].label) +
+      problem = "272-THE FIRST FIELD (" + label_word(fields[static_cast<std::size_t>(key)].label).substr(0, 16) +
                 ") MUST BE AN INDEXED FIELD OF " + master_view;
     if (!problem) problem = layout_problem(st, fields);
     canvas = canvas_of_fields(st, fields);
@@ -337,7 +337,7 @@ void define_alternate_screen(Host& host) {
       show_cannot_store(host, base + ".SCR");
       continue;
     }
-    show_message(host, "273-NOTE: ALTERNATE " + base + " OF " + master_view + " IS WRITTEN; DATA ENTRY OPENS IT BY ITS NAME");
+    show_message(host, "273-NOTE: ALTERNATE " + base + " OF " + master_view + " IS WRITTEN; OPEN IT BY ITS NAME");
     return;
   }
 }
