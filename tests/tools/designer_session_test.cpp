@@ -8,6 +8,7 @@
 
 #include <sstream>
 
+#include "monkey/view_check.h"
 #include "zel_session.h"
 
 namespace zel {
@@ -112,6 +113,39 @@ TEST_F(Tools, AFieldAddedToBooksKeepsEveryBook) {
   for (std::size_t i = 0; i < 5; ++i)
     EXPECT_EQ(after.substr(i * (kBookLen + 12), kBookLen + 12), before.substr(i * kBookLen, kBookLen) + std::string(12, ' '));
   EXPECT_EQ(control_header(home_file("B/BOOKS.CTL")), (std::vector<int>{20, 5, 1, 40, 6, 5}));
+}
+
+TEST_F(Tools, AnAlternateScreenIsBoundToItsMasterAndOpensByItsName) {
+  // CUST's screen cleared row by row, then CITY (an indexed field of CUST
+  // other than its key: an index of its own), the key and the name.
+  std::string keys = "DEMO{ENTER}75CUST{ENTER}TOWNS{ENTER}{ENTER}{F5}";
+  for (int r = 4; r <= 13; ++r) keys += "{DOWN}{F5}";
+  for (int r = 4; r <= 13; ++r) keys += "{UP}";
+  keys += "  CITY: ____{ENTER}{ENTER}CUSTOMER NO.: __{ENTER}{ENTER}NAME: _{F2}{SNAP}Y{SNAP} 68";
+  ASSERT_EQ(run(keys), 0) << read("stderr") << (screens().empty() ? "" : screens().back());
+  std::vector<std::string> s = screens();
+  ASSERT_GE(s.size(), 2u);
+  EXPECT_TRUE(shows(s[0], "WRITE ALTERNATE TOWNS OF CUST (Y/N) =>")) << s[0];
+  EXPECT_TRUE(shows(s[0], "CITY:         ________________")) << s[0];
+  EXPECT_TRUE(shows(s[1], "273-NOTE: ALTERNATE B:TOWNS OF B:CUST IS WRITTEN")) << s[1];
+  EXPECT_NE(home_file("C/SCREEN.ADM").find("B:CUST    B:TOWNS   DEMOALCITY"), std::string::npos);
+  EXPECT_TRUE(alternate_index_problems(home(), "CUST", "TOWNS").empty())
+      << alternate_index_problems(home(), "CUST", "TOWNS").front();
+
+  // ZELHUB opens it by its name: the customers in the order of their city.
+  ASSERT_EQ(run("DEMO{ENTER}1TOWNS{ENTER}1{SNAP}N{SNAP}E 58"), 0) << read("stderr");
+  s = screens();
+  ASSERT_GE(s.size(), 2u);
+  EXPECT_TRUE(shows(s[0], "CUSTOMER NO.: _____")) << s[0];
+  EXPECT_TRUE(shows(s[1], "CITY:         AUSTIN")) << s[1];
+
+  // A screen without the master's key is refused by the binding.
+  std::string bad = "DEMO{ENTER}75CUST{ENTER}CUSTBAD{ENTER}{ENTER}{F5}";
+  for (int r = 4; r <= 13; ++r) bad += "{DOWN}{F5}";
+  for (int r = 4; r <= 13; ++r) bad += "{UP}";
+  ASSERT_EQ(run(bad + "  CITY: ____{F2}{SNAP}"), 3);
+  EXPECT_TRUE(shows(screens()[0], "08-KEY FIELD CUSTOMER NO.")) << screens()[0];
+  EXPECT_FALSE(std::filesystem::exists(home() / "B" / "CUSTBAD.SCR"));
 }
 
 TEST_F(Tools, BadAnswersGetTheirNumberedMessageAndTheQuestionAgain) {
