@@ -144,6 +144,34 @@ TEST(LayoutChange, EveryRecordKeepsItsValuesInTheNewLayout) {
   EXPECT_EQ(fs::file_size(h.home() / "B" / "CUST.DAT"), before.size() * (104 + 6 + 2 - 4 + 20));
 }
 
+TEST(LayoutChange, ALabelOrHeadingMovedRewritesTheScreenFileAlone) {
+  DemoHome h;
+  const auto before = records_of(h.home(), "CUST");
+  const std::string dat = read_all(h.home() / "B" / "CUST.DAT"), ind = read_all(h.home() / "B" / "CUST.IND");
+  PackHost pack(h.home());
+  LayoutChange c;
+  c.name = "CUST";
+  ASSERT_TRUE(read_old_layout(pack.host(), c));
+  c.fresh = c.old_fields;
+  field_labelled(c.fresh, "STREET:")->label = "ADDRESS:      ";  // the input area where it was
+  PaintedField* heading = field_labelled(c.fresh, "*** CUSTOMERS");
+  heading->row = 15;
+  heading->column = 30;
+  c.source = match_fields(c.old_fields, c.fresh);
+  carry_settings(c);
+  EXPECT_FALSE(record_layout_changes(c));
+  ASSERT_TRUE(rewrite_screen_file(pack.host(), c));
+  EXPECT_EQ(read_all(h.home() / "B" / "CUST.DAT"), dat);
+  EXPECT_EQ(read_all(h.home() / "B" / "CUST.IND"), ind);
+  EXPECT_NE(read_all(h.home() / "B" / "CUST.SCR").find("15,30,0,0,0,2,0,0,0,0,0,0,0,0,0,0,\"*** CUSTOMERS ***\""),
+            std::string::npos);
+  const auto after = records_of(h.home(), "CUST");
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after[3].at("ADDRESS"), before[3].at("STREET"));
+  EXPECT_TRUE(view_problems(h.home(), "CUST").empty());
+  EXPECT_TRUE(leftovers(h.home()).empty());
+}
+
 TEST(LayoutChange, IsRefusedWhenTheFilesAreDamagedOrAnAlternateNoLongerFits) {
   struct Case {
     const char* what;
@@ -161,7 +189,10 @@ TEST(LayoutChange, IsRefusedWhenTheFilesAreDamagedOrAnAlternateNoLongerFits) {
          f.write("ZZZZ", 4);
        },
        "261-THE FILES OF B:CUST ARE DAMAGED"},
-      {"CITY removed, which CUSTCITY is keyed on",
+      {"CITY no longer indexed, which CUSTCITY is keyed on",
+       [](const fs::path&, LayoutChange& c) { field_labelled(c.fresh, "CITY:")->indexed = false; },
+       "264-ALTERNATE B:CUSTCITY DOES NOT FIT THE NEW LAYOUT; NOTHING WAS CHANGED"},
+      {"CITY removed, which CUSTALT shows",
        [](const fs::path&, LayoutChange& c) {
          for (std::size_t i = 0; i < c.fresh.size(); ++i)
            if (c.fresh[i].label.rfind("CITY:", 0) == 0) {
@@ -170,7 +201,10 @@ TEST(LayoutChange, IsRefusedWhenTheFilesAreDamagedOrAnAlternateNoLongerFits) {
              break;
            }
        },
-       "264-ALTERNATE B:CUSTCITY DOES NOT FIT THE NEW LAYOUT; NOTHING WAS CHANGED"},
+       "264-B:CUSTALT WOULD LOSE ITS FIELD CITY:"},
+      {"PHONE relabelled, which both alternates show",
+       [](const fs::path&, LayoutChange& c) { field_labelled(c.fresh, "PHONE:")->label = "TELEPHONE:    "; },
+       "264-B:CUSTALT WOULD LOSE ITS FIELD PHONE:"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

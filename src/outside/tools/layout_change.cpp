@@ -136,8 +136,10 @@ struct OwnIndex {
 
 // Binds alternate `screen` ("B:CUSTCITY") to the master screen file
 // `master_scr` as ZELHUB binds it when the alternate is opened. False when
-// the binding refuses it (its message shown).
-bool rebinds(Host& host, const std::string& screen, const std::string& master_scr, std::optional<OwnIndex>& own) {
+// the binding refuses it (its message shown). `unmatched` gets the labels
+// of the alternate's stored fields that no master field matched.
+bool rebinds(Host& host, const std::string& screen, const std::string& master_scr, std::optional<OwnIndex>& own,
+             std::vector<std::string>& unmatched) {
   CommonState& st = host.state();
   st.scr_name = screen + ".SCR";
   st.master_scr_name = master_scr;
@@ -152,6 +154,9 @@ bool rebinds(Host& host, const std::string& screen, const std::string& master_sc
   FieldExamination exam;
   exam.compile_compute = [&compute](Host& h, int f) { return compile_compute(h, f, compute) == 0; };
   if (bind_alternate(host, compute, exam) == Binding::rejected) return false;
+  unmatched.clear();
+  for (int f = 1; f <= st.field_count; ++f)
+    if (st.field_attr(3, f) > 0 && st.field_attr(5, f) < 0) unmatched.push_back(trimmed(st.field_label(f)));
   own.reset();
   if (st.ind_name.size() > 4 && st.ind_name.substr(st.ind_name.size() - 4) == ".INS") {
     for (int f = 1; f <= st.field_count; ++f)
@@ -161,6 +166,25 @@ bool rebinds(Host& host, const std::string& screen, const std::string& master_sc
       }
   }
   return true;
+}
+
+// Why alternate `screen` does not fit the new master screen file
+// `fresh_scr` ("264-..."), or nothing. A field it showed through the old
+// master (`old_scr`) must still find its master field; an alternate that
+// did not bind before is not held against the change.
+std::optional<std::string> alternate_misfit(Host& host, const std::string& screen, const std::string& old_scr,
+                                            const std::string& fresh_scr, std::optional<OwnIndex>& own) {
+  std::vector<std::string> before, after;
+  const bool bound_before = rebinds(host, screen, old_scr, own, before);
+  if (!rebinds(host, screen, fresh_scr, own, after)) {
+    own.reset();
+    if (!bound_before) return std::nullopt;
+    return "264-ALTERNATE " + screen + " DOES NOT FIT THE NEW LAYOUT; NOTHING WAS CHANGED";
+  }
+  for (const std::string& label : after)
+    if (bound_before && std::find(before.begin(), before.end(), label) == before.end())
+      return "264-" + screen + " WOULD LOSE ITS FIELD " + label.substr(0, 16) + "; NOTHING WAS CHANGED";
+  return std::nullopt;
 }
 
 // The renames that put the new set in place, and their undoing. The
@@ -489,9 +513,9 @@ bool rewrite_view_layout(Host& host, const LayoutChange& c) {
   };
   for (const std::string& alt : alternates_of(adm, c.drive, c.name)) {
     std::optional<OwnIndex> own;
-    if (!rebinds(host, alt, fresh_scr, own)) {
+    if (const auto misfit = alternate_misfit(host, alt, stored(c.drive, c.name, ".SCR"), fresh_scr, own)) {
       remove_staged();
-      return give_up("264-ALTERNATE " + alt + " DOES NOT FIT THE NEW LAYOUT; NOTHING WAS CHANGED");
+      return give_up(*misfit);
     }
     if (!own) continue;
     const std::string alt_name = alt.substr(2);
@@ -562,8 +586,7 @@ bool rewrite_screen_file(Host& host, const LayoutChange& c) {
     return give_up(cannot_store);
   for (const std::string& alt : alternates_of(adm, c.drive, c.name)) {
     std::optional<OwnIndex> own;
-    if (!rebinds(host, alt, fresh_scr, own))
-      return give_up("264-ALTERNATE " + alt + " DOES NOT FIT THE NEW LAYOUT; NOTHING WAS CHANGED");
+    if (const auto misfit = alternate_misfit(host, alt, scr, fresh_scr, own)) return give_up(*misfit);
   }
   if (host.files().replace(name_in_data_dir(st, fresh_scr), name_in_data_dir(st, scr), true) != FileError::none)
     return give_up(cannot_store);
