@@ -14,7 +14,7 @@
 namespace zel {
 
 void list_view_problems(Host& host, const std::string& view, std::vector<std::string>& out, const std::string& alternate,
-                        char drive) {
+                        char drive, const std::string& index_base) {
   CommonState& st = host.state();
   set_view_names(st, drive, view);
   st.log_name = st.adm_path + "LOGFILE.LOG";
@@ -58,8 +58,9 @@ void list_view_problems(Host& host, const std::string& view, std::vector<std::st
       out.push_back("the alternate's first field is no indexed field of the master");
       return;
     }
-    st.ind_name = std::string(1, drive) + ":" + alternate + ".INS";
-    st.ctl_name = std::string(1, drive) + ":" + alternate + ".CTS";
+    const std::string base = std::string(1, drive) + ":" + (index_base.empty() ? alternate : index_base);
+    st.ind_name = base + ".INS";
+    st.ctl_name = base + ".CTS";
   }
   st.loaded_group = 0;
   const auto size_of = [&](const std::string& stored) -> long {

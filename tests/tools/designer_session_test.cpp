@@ -127,7 +127,7 @@ TEST_F(Tools, AnAlternateScreenIsBoundToItsMasterAndOpensByItsName) {
   ASSERT_GE(s.size(), 2u);
   EXPECT_TRUE(shows(s[0], "WRITE ALTERNATE TOWNS OF CUST (Y/N) =>")) << s[0];
   EXPECT_TRUE(shows(s[0], "CITY:         ________________")) << s[0];
-  EXPECT_TRUE(shows(s[1], "273-NOTE: ALTERNATE B:TOWNS OF B:CUST IS WRITTEN")) << s[1];
+  EXPECT_TRUE(shows(s[1], "273-NOTE: B:TOWNS IS WRITTEN, AN ALTERNATE OF B:CUST")) << s[1];
   EXPECT_NE(home_file("C/SCREEN.ADM").find("B:CUST    B:TOWNS   DEMOALCITY"), std::string::npos);
   EXPECT_TRUE(alternate_index_problems(home(), "CUST", "TOWNS").empty())
       << alternate_index_problems(home(), "CUST", "TOWNS").front();

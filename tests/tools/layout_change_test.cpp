@@ -224,10 +224,24 @@ TEST(LayoutChange, IsRefusedWhenTheFilesAreDamagedOrAnAlternateNoLongerFits) {
   }
 }
 
-TEST(LayoutChange, ADiskThatFillsLeavesTheOldFilesByteForByte) {
+enum class Strike { disk_full, kill };
+
+// The layout change with every file operation failing in turn (a full
+// disk) or with zel killed after each (every operation after it fails):
+// afterwards, and after the next opening of the view, CUST is as it was
+// byte for byte or wholly in the new layout; both pass the check.
+void every_operation(Strike strike) {
   const std::vector<std::string> files = {"B/CUST.DAT", "B/CUST.IND", "B/CUST.CTL", "B/CUST.SCR",
                                           "B/CUSTCITY.INS", "B/CUSTCITY.CTS", "C/SCREEN.ADM"};
-  long failed = 0, done = 0;
+  std::vector<std::map<std::string, std::string>> old_records, new_records;
+  {
+    DemoHome h;
+    old_records = records_of(h.home(), "CUST");
+    PackHost pack(h.home());
+    ASSERT_TRUE(rewrite_view_layout(pack.host(), cust_change(pack.host())));
+    new_records = records_of(h.home(), "CUST");
+  }
+  long kept = 0, changed = 0;
   bool struck = true;
   for (long n = 1; struck && n < 2000; ++n) {
     SCOPED_TRACE("operation " + std::to_string(n));
@@ -235,7 +249,8 @@ TEST(LayoutChange, ADiskThatFillsLeavesTheOldFilesByteForByte) {
     std::map<std::string, std::string> before;
     for (const std::string& f : files) before[f] = read_all(h.home() / f);
     CountedFaults faults;
-    faults.fail_at(n, ENOSPC);
+    if (strike == Strike::disk_full) faults.fail_at(n, ENOSPC);
+    else faults.kill_after(n - 1);
     bool ok = false;
     {
       PackHost pack(h.home());
@@ -245,20 +260,40 @@ TEST(LayoutChange, ADiskThatFillsLeavesTheOldFilesByteForByte) {
       pack.files().set_faults(nullptr);
       struck = faults.struck();
     }
-    if (!ok) {
-      ++failed;
+    if (strike == Strike::disk_full && !ok) {
       for (const std::string& f : files) EXPECT_EQ(read_all(h.home() / f), before[f]) << f;
       EXPECT_TRUE(leftovers(h.home()).empty()) << leftovers(h.home()).front();
-    } else {
-      ++done;
-      EXPECT_EQ(fs::file_size(h.home() / "B" / "CUST.SCR") == before["B/CUST.SCR"].size(), false);
     }
-    EXPECT_TRUE(view_problems(h.home(), "CUST").empty());
-    EXPECT_TRUE(alternate_index_problems(h.home(), "CUST", "CUSTCITY").empty());
+    // The next opening finishes or forgets what was left.
+    std::vector<std::map<std::string, std::string>> now;
+    try {
+      now = records_of(h.home(), "CUST");
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "the view does not open: " << e.what();
+      continue;
+      continue;
+    }
+    if (now == old_records) {
+      ++kept;
+      for (const std::string& f : files) EXPECT_EQ(read_all(h.home() / f), before[f]) << f;
+    } else {
+      ++changed;
+      EXPECT_TRUE(now == new_records) << "neither the old records nor the new";
+    }
+    for (const std::string& left : leftovers(h.home())) EXPECT_NE(left[0], '~') << left;
+    EXPECT_FALSE(fs::exists(h.home() / "B" / "CUST.NEW"));
+    const auto problems = view_problems(h.home(), "CUST");
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    const auto alt = alternate_index_problems(h.home(), "CUST", "CUSTCITY");
+    EXPECT_TRUE(alt.empty()) << alt.front();
   }
-  EXPECT_GT(failed, 10);
-  EXPECT_GT(done, 0);  // the failure struck nowhere on the last run, which went through
+  EXPECT_GT(kept, 10);
+  EXPECT_GT(changed, 0);
 }
+
+TEST(LayoutChange, ADiskThatFillsLeavesTheOldFilesByteForByte) { every_operation(Strike::disk_full); }
+
+TEST(LayoutChange, AKilledRewriteLeavesTheOldSetOrTheNewWhole) { every_operation(Strike::kill); }
 
 }  // namespace
 }  // namespace zel

@@ -11,6 +11,7 @@
 #include "shared/field_examination.h"
 #include "shared/host.h"
 #include "shared/screen_frame.h"
+#include "shared/set_commit.h"
 #include "shared/view_check.h"
 #include "shared/view_display.h"
 #include "shared/view_files.h"
@@ -198,9 +199,13 @@ class Renames {
     return true;
   }
   bool sync() { return done_.empty() || host_.files().sync_directory(done_.back().second) == FileError::none; }
-  void undo() {
-    for (auto it = done_.rbegin(); it != done_.rend(); ++it) host_.files().replace(it->second, it->first, true);
+  // True when every rename was taken back.
+  bool undo() {
+    bool all = true;
+    for (auto it = done_.rbegin(); it != done_.rend(); ++it)
+      all = host_.files().replace(it->second, it->first, false) == FileError::none && all;
     done_.clear();
+    return all;
   }
 
  private:
@@ -535,7 +540,43 @@ bool rewrite_view_layout(Host& host, const LayoutChange& c) {
     }
   }
 
-  // The new set in place of the old, the old kept until all of it is.
+  // The alternates' new indexes pass the check as the view's files did.
+  for (const std::string& alt : own_alternates) {
+    std::vector<std::string> alt_problems;
+    list_view_problems(host, fresh, alt_problems, alt, c.drive, "$" + alt);
+    if (!alt_problems.empty()) {
+      remove_staged();
+      return give_up("263-THE NEW FILES OF " + view + " FAIL THE CHECK; THE VIEW IS KEPT AS IT WAS");
+    }
+  }
+  // The administration file, when the key's label or length changed.
+  const std::vector<AdmRecord> adm_before = adm;
+  refresh_adm_keys(adm, c.drive, c.name, c.fresh);
+  bool keys_changed = false;
+  for (std::size_t i = 0; i < adm.size(); ++i)
+    keys_changed = keys_changed || adm[i].key_name != adm_before[i].key_name || adm[i].key_len != adm_before[i].key_len;
+  if (keys_changed) {
+    const std::string adm_name = screen_adm_name(st);
+    set.push_back({adm_name, adm_name + "$", adm_name + "~"});
+    std::string bytes;
+    for (const AdmRecord& r : adm) bytes += untie_adm_record(r);
+    if (!write_synced(host, adm_name + "$", bytes)) {
+      remove_staged();
+      return give_up(cannot_store);
+    }
+  }
+
+  // The new set in place of the old: the commit file first, so that an
+  // interruption from here on is finished when the view is opened next.
+  std::vector<SetMember> members;
+  for (const Member& m : set) members.push_back({m.final_name, m.fresh_name, m.backup_name});
+  const std::string commit = commit_file_name(stored(c.drive, c.name, ".DAT"));
+  const std::string commit_name = name_in_data_dir(st, commit);
+  if (write_commit_file(host, commit, members) != FileError::none) {
+    if (file_exists(host.drives(), commit_name)) files.remove(commit_name, false);
+    remove_staged();
+    return give_up(cannot_store);
+  }
   Renames renames(host);
   bool placed = true;
   for (const Member& m : set)
@@ -543,25 +584,15 @@ bool rewrite_view_layout(Host& host, const LayoutChange& c) {
   for (const Member& m : set)
     if (placed) placed = renames.move(m.fresh_name, m.final_name);
   if (placed) placed = renames.sync();
-  bool sound = true;
-  for (const std::string& alt : own_alternates) {
-    if (!placed || !sound) break;
-    std::vector<std::string> alt_problems;
-    list_view_problems(host, c.name, alt_problems, alt, c.drive);
-    sound = alt_problems.empty();
+  if (!placed) {
+    // Taken back whole, the commit file goes; otherwise it stays, and the
+    // next opening of the view puts the new set in place.
+    if (renames.undo() && files.remove(commit_name, true) == FileError::none) remove_staged();
+    files.close(kToolsSlot);
+    show_message(host, cannot_store);
+    return false;
   }
-  if (placed && sound) {
-    refresh_adm_keys(adm, c.drive, c.name, c.fresh);
-    placed = write_adm_table(host, adm) == FileError::none;
-  }
-  if (!placed || !sound) {
-    renames.undo();
-    remove_staged();
-    return give_up(sound ? cannot_store : "263-THE NEW FILES OF " + view + " FAIL THE CHECK; THE VIEW IS KEPT AS IT WAS");
-  }
-  for (const Member& m : set)
-    if (file_exists(host.drives(), m.backup_name)) files.remove(m.backup_name, false);
-  remove_staged();
+  finish_commit(host, commit);  // the old files and the commit file go; the next opening ends what this leaves
   set_up_state(st, c.drive, c.name, c.fresh);
   return true;
 }

@@ -9,11 +9,12 @@
 // rewrites the screen file alone.
 //
 // The rewrite is whole or not at all: the new data, index, control and
-// screen files are written beside the view under "$NAME", checked as
-// `zel check` checks a view, and only then renamed over the old ones (which
-// stay as "~NAME" until the new set is in place). Alternate screens of the
-// view must bind to the new layout; those with an index of their own get
-// it built afresh.
+// screen files (and the own indexes of alternates, and "SCREEN.ADM" when
+// the key changed) are written beside their places under "$NAME", checked
+// as `zel check` checks a view, and only then moved into place under a
+// commit file (set_commit.h), the old ones kept as "~NAME" until all of
+// the new set is there. Alternate screens of the view must still bind to
+// the new layout and keep every field they show.
 
 #include <optional>
 #include <string>

@@ -337,7 +337,7 @@ void define_alternate_screen(Host& host) {
       show_cannot_store(host, base + ".SCR");
       continue;
     }
-    show_message(host, "273-NOTE: ALTERNATE " + base + " OF " + master_view + " IS WRITTEN; OPEN IT BY ITS NAME");
+    show_message(host, "273-NOTE: " + base + " IS WRITTEN, AN ALTERNATE OF " + master_view);
     return;
   }
 }
