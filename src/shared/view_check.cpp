@@ -20,7 +20,7 @@ void list_view_problems(Host& host, const std::string& view, std::vector<std::st
   st.log_name = st.adm_path + "LOGFILE.LOG";
   st.state_code = 0;
   st.screen_kind = 0;
-  count_screen_fields(host);
+  count_screen_fields(host, false);  // the check writes nothing
   if (st.field_count <= 0 || read_screen_fields(host)) {
     out.push_back("the screen file cannot be read");
     return;

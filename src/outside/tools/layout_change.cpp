@@ -314,6 +314,8 @@ void refresh_adm_keys(std::vector<AdmRecord>& records, char drive, std::string_v
 
 bool read_old_layout(Host& host, LayoutChange& change) {
   FileSlots& files = host.files();
+  // A change that an interruption left half in place is finished first.
+  if (!finish_commit(host, commit_file_name(stored(change.drive, change.name, ".DAT")))) return false;
   const std::string scr = name_in_data_dir(host.state(), stored(change.drive, change.name, ".SCR"));
   if (files.open_input(kToolsSlot, scr) != FileError::none) {
     files.close(kToolsSlot);

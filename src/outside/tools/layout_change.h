@@ -36,8 +36,9 @@ struct LayoutChange {
   std::vector<int> source;               // per fresh field: the old field it carries on (0-based), or -1
 };
 
-// Reads the view's screen file into old_fields; false when it cannot be
-// read or holds no field (nothing shown).
+// Reads the view's screen file into old_fields (a change of its layout
+// that an interruption left half in place finished first); false when it
+// cannot be read or holds no field (nothing shown).
 bool read_old_layout(Host& host, LayoutChange& change);
 
 // For each fresh field the old field it carries on, or -1 for a new one.
