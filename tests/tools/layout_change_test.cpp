@@ -144,6 +144,47 @@ TEST(LayoutChange, EveryRecordKeepsItsValuesInTheNewLayout) {
   EXPECT_EQ(fs::file_size(h.home() / "B" / "CUST.DAT"), before.size() * (104 + 6 + 2 - 4 + 20));
 }
 
+TEST(LayoutChange, FieldsKeepTheirIdentityAndComputeStatementsFollowThem) {
+  const auto field = [](int row, int column, const char* label, int length, const char* stmt = "") {
+    PaintedField f;
+    f.row = row;
+    f.column = column;
+    f.label = label;
+    f.length = length;
+    f.stmt = stmt;
+    f.mask = length > 0 ? class_mask('N', length) : "";
+    return f;
+  };
+  LayoutChange c;
+  c.old_fields = {field(3, 4, "QTY: ", 4), field(4, 4, "PRICE: ", 6), field(5, 4, "AMOUNT: ", 8, "COMPUTE #1*#2"),
+                  field(7, 4, "NOTE: ", 10)};
+  // PRICE moved up above QTY by its label, QTY where it was, NOTE gone,
+  // AMOUNT lengthened in its place, a new field DISCOUNT.
+  c.fresh = {field(2, 10, "PRICE: ", 6), field(3, 4, "QTY: ", 4), field(5, 4, "AMOUNT: ", 10),
+             field(6, 4, "DISCOUNT: ", 3)};
+  for (PaintedField& f : c.fresh) f.stmt.clear();
+  c.source = match_fields(c.old_fields, c.fresh);
+  EXPECT_EQ(c.source, (std::vector<int>{1, 0, 2, -1}));
+  carry_settings(c);
+  EXPECT_EQ(c.fresh[2].stmt, "COMPUTE #2*#1");
+  EXPECT_EQ(c.fresh[2].mask, class_mask('N', 10));  // the mask fitted to the new length
+  EXPECT_TRUE(record_layout_changes(c));
+
+  // A statement that names a field no longer there names field 0, which the
+  // examination refuses, rather than another field.
+  LayoutChange gone = c;
+  gone.fresh = {field(5, 4, "AMOUNT: ", 8), field(3, 4, "QTY: ", 4)};
+  gone.source = match_fields(c.old_fields, gone.fresh);
+  carry_settings(gone);
+  EXPECT_EQ(gone.fresh[0].stmt, "COMPUTE #2*#0");
+
+  // The same fields in the same places: nothing to rewrite.
+  LayoutChange same = c;
+  same.fresh = c.old_fields;
+  same.source = match_fields(c.old_fields, same.fresh);
+  EXPECT_FALSE(record_layout_changes(same));
+}
+
 TEST(LayoutChange, ALabelOrHeadingMovedRewritesTheScreenFileAlone) {
   DemoHome h;
   const auto before = records_of(h.home(), "CUST");
