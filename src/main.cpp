@@ -4,6 +4,7 @@
 //
 //   zel [--home DIR] [--keys FILE] [--screen FILE]
 //   zel check|rebuild|export|import [--home DIR] VIEW ...   (see kUsageText)
+//   zel run [--home DIR] [--access NAME] PROCEDURE
 //   zel --version | --help
 
 #include <csignal>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "outside/jobs/run_command.h"
 #include "outside/pack/commands.h"
 #include "outside/programs.h"
 #include "platform/end_signals.h"
@@ -44,6 +46,8 @@ constexpr const char* kUsageText =
     "                                              the records to standard output\n"
     "       zel import  [--home DIR] VIEW FILE.csv [--dry-run]\n"
     "                                              add the rows of a CSV file, all of them or none\n"
+    "       zel run     [--home DIR] [--access NAME] PROCEDURE\n"
+    "                                              run a report procedure unattended, its reports to the printers\n"
     "       zel --version | --help\n"
     "exit status: 0 done, 1 failed (a message on stderr), 2 a usage error\n";
 
@@ -160,10 +164,37 @@ int run_job_command(int argc, char** argv) {
   return zel::run_job(home, rq, stdout, std::cerr);
 }
 
+// `zel run [--home DIR] [--access NAME] PROCEDURE`: the home is made and
+// locked as for the menus, then the procedure runs on it.
+int run_procedure_command(int argc, char** argv) {
+  fs::path home;
+  zel::RunRequest rq;
+  std::vector<std::string> words;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--home" && i + 1 < argc) home = argv[++i];
+    else if (arg == "--access" && i + 1 < argc) rq.access = argv[++i];
+    else if (arg.size() > 1 && arg[0] == '-') return usage("unknown or incomplete option " + arg + " of run");
+    else words.push_back(arg);
+  }
+  if (words.size() != 1) return usage("run wants one procedure");
+  rq.procedure = words[0];
+  if (const std::string why = zel::normalise_run_request(rq); !why.empty()) return usage(why);
+  if (home.empty()) home = default_home();
+  std::string error;
+  zel::HomeLock lock;
+  if (!lock_home(home, lock, error) || !prepare_home(home, demo_home(argv[0]), error)) {
+    std::cerr << "zel: " << error << "\n";
+    return kFatal;
+  }
+  return zel::run_procedure_job(home, rq, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && zel::is_job_command(argv[1])) return run_job_command(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "run") return run_procedure_command(argc, argv);
   if (argc == 2 && std::string(argv[1]) == "--version") {
     std::cout << kVersion << "\n";
     return 0;
