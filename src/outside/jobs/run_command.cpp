@@ -38,8 +38,15 @@ struct Unanswered : KeysEnded {
   Unanswered() : KeysEnded("the procedure stopped at a question no one is there to answer") {}
 };
 
-// No one at the keyboard: each wait keeps the message on the cursor's row
-// and is answered with Enter, which ends a message's pause.
+// A numbered message: two or three digits and "-".
+bool numbered(const std::string& text) {
+  std::size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  return (digits == 2 || digits == 3) && text.size() > digits && text[digits] == '-';
+}
+
+// No one at the keyboard: each wait keeps the numbered message on the
+// cursor's row and is answered with Enter, which ends a message's pause.
 class RunKeys : public Keyboard {
  public:
   explicit RunKeys(std::vector<std::string>& messages) : messages_(messages) {}
@@ -49,7 +56,7 @@ class RunKeys : public Keyboard {
     if (text.rfind(",", 0) == 0 && screen.row() > 1) text = trimmed(screen.row_text(screen.row() - 1)) + text;
     for (const std::string tail : {", PRESS ANY KEY TO PROCEED", " PRESS ANY KEY TO PROCEED"})
       if (text.ends_with(tail)) text.resize(text.size() - tail.size());
-    if (!text.empty()) messages_.push_back(text);
+    if (numbered(text)) messages_.push_back(text);
     if (++waits_ > kMostWaits) throw Unanswered();
     return Key::character(kEnter);
   }

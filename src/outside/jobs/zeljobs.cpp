@@ -118,7 +118,7 @@ class Jobs : public Program {
       if (st.proc_error(s) == 1) {
         o.made = false;
         o.result = step_fault(*host_, s, unattended());
-        if (o.result.empty()) o.result = o.messages.empty() ? step_not_made(*host_, s) : o.messages.back();
+        if (o.result.empty()) o.result = o.messages.empty() ? step_not_made(*host_, s) : o.messages.front();
       } else {
         o.made = true;
         o.result = step_output_on_screen(st, s) ? "SHOWN ON THE SCREEN" : "PRINTED ON " + printer_text(*host_);
