@@ -80,6 +80,11 @@ TEST(ZelRun, AStepThatCannotRunIsNamedWithItsReasonAndTheOthersPrint) {
       {"no options: the screen", R"("B:ORDERS","          ","","B")", {}, "266-ITS REPORT GOES TO THE SCREEN"},
       {"a missing screen file", R"("B:GONE","          ","P","B")", report_view("GONE"),
        "260-THE SCREEN FILE B:GONE.SCR IS NOT FOUND"},
+      {"an alternate screen", R"("B:CUSTALT","          ","P","B")",
+       [](const JobsHome& h) {
+         h.add_record({"B:CUST", "B:CUSTALT", "DEMO", "DB", "CUSTOMER NO.", int16_bytes(5), "CONTACTS"});
+       },
+       "270-A REPORT STEP SHOWS A MASTER VIEW; B:CUSTALT IS AN ALTERNATE SCREEN OF B:CUST"},
       {"a view without records", R"("B:EMPTY","          ","P","B")",
        [report_view](const JobsHome& h) {
          fs::copy_file(h.home() / "B" / "ORDERS.SCR", h.home() / "B" / "EMPTY.SCR");

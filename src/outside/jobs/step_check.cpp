@@ -2,6 +2,7 @@
 
 #include "outside/jobs/step_check.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -9,14 +10,11 @@
 #include "shared/form_file.h"
 #include "shared/host.h"
 #include "shared/screen_file.h"
+#include "shared/selection_header.h"
 #include "shared/view_lookup.h"
 
 namespace zel {
 namespace {
-
-// The slot a selection file's header is read on while a step is checked.
-constexpr int kTableSlot = 23;
-constexpr int kTableReclen = 170;
 
 bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -54,35 +52,6 @@ std::filesystem::path host_path(Host& host, const std::string& stored) {
   return p;
 }
 
-// What a selection file's header says: the screen it was saved for, the
-// number of fields it was saved with and the form it names.
-struct TableHeader {
-  bool sound = false;
-  std::string screen;
-  int fields = 0;
-  std::string form;
-};
-
-TableHeader read_table_header(Host& host, const std::string& file) {
-  FileSlots& files = host.files();
-  TableHeader h;
-  if (files.open_random(kTableSlot, name_in_data_dir(host.state(), file), kTableReclen, false) != FileError::none)
-    return h;
-  const bool read = files.get(kTableSlot, 1) == FileError::none;
-  const std::string rec = read ? files.buffer(kTableSlot) : std::string();
-  files.close(kTableSlot);
-  const std::size_t first = rec.find('\xFF', 10);
-  const std::size_t second = first == std::string::npos ? first : rec.find('\xFF', first + 1);
-  if (second == std::string::npos || second == first + 1) return h;
-  const std::size_t end = rec.find('\xFD', second + 1);
-  if (end == std::string::npos) return h;
-  h.sound = true;
-  h.screen = rec.substr(first + 1, second - first - 1);
-  h.fields = bytes_int16(std::string_view(rec).substr(8, 2)) - 1000;
-  h.form = rec.substr(second + 1, end - second - 1);
-  return h;
-}
-
 // Compares two stored names from their third character, as every registry does.
 bool same_name(std::string_view a, std::string_view b) {
   return a.size() > 2 && b.size() > 2 && a.substr(2) == b.substr(2);
@@ -94,7 +63,7 @@ std::string table_fault(Host& host, int step, std::string& form) {
   const std::string file = table + ".SEL";
   if (!valid_file_name(file) || !file_exists(host.drives(), name_in_data_dir(st, file)))
     return "263-TABLE " + table + " IS NOT FOUND";
-  const TableHeader h = read_table_header(host, file);
+  const SelectionHeader h = read_selection_header(host, file);
   if (!h.sound) return "264-TABLE " + table + " IS DAMAGED: SAVE IT AGAIN";
   if (!same_name(h.screen, st.scr_name))
     return "264-TABLE " + table + " BELONGS TO " + without_extension(h.screen) + ", NOT TO " +
@@ -132,6 +101,11 @@ std::string step_fault(Host& host, int step, bool printer_only) {
   if (st.view_total <= 0) return "261-THE SCREEN FILE " + screen + " CONTAINS ERRORS";
 
   const std::string data = name_to_blank(st.proc_view(step));
+  // A report step opens its screen as a master (ZELHUB binds alternates
+  // only for data entry steps): an alternate's record would not fit.
+  if (!same_name(data, without_extension(screen)))
+    return "270-A REPORT STEP SHOWS A MASTER VIEW; " + without_extension(screen) + " IS AN ALTERNATE SCREEN OF " +
+           data;
   std::error_code ec;
   const std::filesystem::path dat = host_path(host, data + ".DAT");
   if (dat.empty() || !std::filesystem::exists(dat, ec) || std::filesystem::file_size(dat, ec) == 0 || ec)

@@ -19,7 +19,8 @@ std::string step_text(const CommonState& st, int step);
 bool step_output_on_screen(const CommonState& st, int step);
 
 // Why the step cannot run, as a numbered message, or nothing: its screen
-// file is missing, empty or defective (260, 261), its data file holds no
+// file is missing, empty or defective (260, 261), it is an alternate
+// screen (270: a report step opens a master), its data file holds no
 // records (262), its table is missing or belongs to another view (263,
 // 264), the form of a form report is missing (265), or, with
 // `printer_only`, its report goes to the screen (266). Reads the files
