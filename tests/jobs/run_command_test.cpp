@@ -67,30 +67,30 @@ TEST(ZelRun, AStepThatCannotRunIsNamedWithItsReasonAndTheOthersPrint) {
     };
   };
   const Case cases[] = {
-      {"a missing table", R"("B:ORDERS","B:NOSUCH","W","B")", {}, "263-TABLE B:NOSUCH IS NOT FOUND"},
+      {"a missing table", R"("B:ORDERS","B:NOSUCH","W","B")", {}, "303-TABLE B:NOSUCH IS NOT FOUND"},
       {"another view's table", R"("B:ORDERS","B:OTHER","W","B")",
        [](const JobsHome& h) {
          std::string sel = read_all(h.home() / "B" / "ORDSTAT.SEL");
          sel.replace(sel.find("B:ORDERS.SCR"), 12, "B:ORDLST.SCR");
          write_file(h.home() / "B" / "OTHER.SEL", sel);
        },
-       "264-TABLE B:OTHER BELONGS TO B:ORDLST, NOT TO B:ORDERS"},
-      {"a missing form", R"("B:ORDERS","B:INVOICES","P;F","B")", {}, "265-FORM B:ORDERS.FRM IS NOT FOUND"},
-      {"a report to the screen", R"("B:ORDERS","B:ORDSTAT","D","B")", {}, "266-ITS REPORT GOES TO THE SCREEN"},
-      {"no options: the screen", R"("B:ORDERS","          ","","B")", {}, "266-ITS REPORT GOES TO THE SCREEN"},
+       "304-TABLE B:OTHER BELONGS TO B:ORDLST, NOT TO B:ORDERS"},
+      {"a missing form", R"("B:ORDERS","B:INVOICES","P;F","B")", {}, "305-FORM B:ORDERS.FRM IS NOT FOUND"},
+      {"a report to the screen", R"("B:ORDERS","B:ORDSTAT","D","B")", {}, "306-ITS REPORT GOES TO THE SCREEN"},
+      {"no options: the screen", R"("B:ORDERS","          ","","B")", {}, "306-ITS REPORT GOES TO THE SCREEN"},
       {"a missing screen file", R"("B:GONE","          ","P","B")", report_view("GONE"),
-       "260-THE SCREEN FILE B:GONE.SCR IS NOT FOUND"},
+       "300-THE SCREEN FILE B:GONE.SCR IS NOT FOUND"},
       {"an alternate screen", R"("B:CUSTALT","          ","P","B")",
        [](const JobsHome& h) {
          h.add_record({"B:CUST", "B:CUSTALT", "DEMO", "DB", "CUSTOMER NO.", int16_bytes(5), "CONTACTS"});
        },
-       "270-A REPORT STEP SHOWS A MASTER VIEW; B:CUSTALT IS AN ALTERNATE SCREEN OF B:CUST"},
+       "310-A REPORT STEP SHOWS A MASTER VIEW; B:CUSTALT IS AN ALTERNATE SCREEN OF B:CUST"},
       {"a view without records", R"("B:EMPTY","          ","P","B")",
        [report_view](const JobsHome& h) {
          fs::copy_file(h.home() / "B" / "ORDERS.SCR", h.home() / "B" / "EMPTY.SCR");
          report_view("EMPTY")(h);
        },
-       "262-B:EMPTY HAS NO RECORDS"},
+       "302-B:EMPTY HAS NO RECORDS"},
       {"a damaged control file", R"("B:CUST","          ","P","B")",
        [report_view](const JobsHome& h) {
          write_file(h.home() / "B" / "CUST.CTL", "garbage\r\n");
@@ -124,11 +124,11 @@ TEST(ZelRun, AProcedureThatCannotBeRunIsRefusedWhole) {
       {"a view that is no report view", "\"B:ORDERS\",\"          \",\"P\",\"B\"\n\"B:CUST\",\"          \",\"P\",\"B\"",
        "122- FILE B:CUST IN PROCEDURE B:NIGHT IS NOT FOUND\n"
        "zel: run NIGHT: LINE 2 OF B:NIGHT.PRC: B:CUST IS NO REPORT VIEW (KIND DB) OF THE ACCESS NAME DEMO\n"},
-      {"a data entry procedure", R"("B:ORDERS","          ","P","M")", "268-B:NIGHT IS A PROCEDURE OF THE DATA ENTRY"},
+      {"a data entry procedure", R"("B:ORDERS","          ","P","M")", "308-B:NIGHT IS A PROCEDURE OF THE DATA ENTRY"},
       {"six lines", "\"B:ORDERS\",\"          \",\"P\",\"B\"\n\"B:ORDERS\",\"          \",\"P\",\"B\"\n"
                     "\"B:ORDERS\",\"          \",\"P\",\"B\"\n\"B:ORDERS\",\"          \",\"P\",\"B\"\n"
                     "\"B:ORDERS\",\"          \",\"P\",\"B\"\n\"B:ORDERS\",\"          \",\"P\",\"B\"",
-       "268-B:NIGHT HAS MORE THAN 5 LINES"},
+       "308-B:NIGHT HAS MORE THAN 5 LINES"},
       {"an empty file", "", "121- PROCEDURE B:NIGHT IS NOT FOUND"},
   };
   for (const Case& c : cases) {
@@ -160,7 +160,7 @@ TEST(ZelRun, ExitStatus) {
       {{"run", "MON.TH"}, 2, "\"MON.TH\" is not a procedure name"},
       {{"run", "--access", "MANAGER", "MONTHLY"}, 2, "\"MANAGER\" is not an access name"},
       {{"run", "NOSUCH"}, 1, "zel: run NOSUCH: there is no report procedure NOSUCH in this home\n"},
-      {{"run", "--access", "VIEW", "MONTHLY"}, 1, "269-THERE IS NO REPORT PROCEDURE MONTHLY OF THE ACCESS NAME VIEW"},
+      {{"run", "--access", "VIEW", "MONTHLY"}, 1, "309-THERE IS NO REPORT PROCEDURE MONTHLY OF THE ACCESS NAME VIEW"},
       {{"run", "MONTHLY"}, 2, "the procedure belongs to several access names (DEMO, VIEW): name one with --access",
        [](const JobsHome& h) {
          h.add_record({"B:MONTHLY", "B:MONTHLY", "VIEW", "PC", "", int16_bytes(0), "MONTHLY ORDER REPORT"});

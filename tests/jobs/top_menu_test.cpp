@@ -41,7 +41,7 @@ TEST_F(TopMenuProcedures, AFailedStepIsListedWithItsReasonThenByZelhub) {
   run("DEMO{ENTER}42{SNAP}{ENTER}{SNAP}{ENTER}{SNAP}");
   const auto s = screens();
   ASSERT_GE(s.size(), 3u) << read("stderr");
-  EXPECT_TRUE(shows(s[0], "    FAILED: 263-TABLE B:NOSUCH IS NOT FOUND")) << s[0];
+  EXPECT_TRUE(shows(s[0], "    FAILED: 303-TABLE B:NOSUCH IS NOT FOUND")) << s[0];
   EXPECT_TRUE(shows(s[0], " 2. VIEW B:ORDERS  OPTIONS P")) << s[0];
   EXPECT_TRUE(shows(s[0], "PROCEDURE B:NIGHT: 1 OF 2 REPORTS MADE")) << s[0];
   EXPECT_TRUE(shows(s[1], "VIEW B:ORDERS USING TABLE=B:NOSUCH IN PROCEDURE B:NIGHT IS INCORRECT")) << s[1];

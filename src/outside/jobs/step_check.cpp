@@ -62,14 +62,14 @@ std::string table_fault(Host& host, int step, std::string& form) {
   const std::string table = table_name(st, step);
   const std::string file = table + ".SEL";
   if (!valid_file_name(file) || !file_exists(host.drives(), name_in_data_dir(st, file)))
-    return "263-TABLE " + table + " IS NOT FOUND";
+    return "303-TABLE " + table + " IS NOT FOUND";
   const SelectionHeader h = read_selection_header(host, file);
-  if (!h.sound) return "264-TABLE " + table + " IS DAMAGED: SAVE IT AGAIN";
+  if (!h.sound) return "304-TABLE " + table + " IS DAMAGED: SAVE IT AGAIN";
   if (!same_name(h.screen, st.scr_name))
-    return "264-TABLE " + table + " BELONGS TO " + without_extension(h.screen) + ", NOT TO " +
+    return "304-TABLE " + table + " BELONGS TO " + without_extension(h.screen) + ", NOT TO " +
            without_extension(st.scr_name);
   if (h.fields > st.field_count)
-    return "264-TABLE " + table + " WAS SAVED FOR" + int_print(h.fields) + "FIELDS; " +
+    return "304-TABLE " + table + " WAS SAVED FOR" + int_print(h.fields) + "FIELDS; " +
            without_extension(st.scr_name) + " HAS" + int_print(st.field_count);
   form = h.form;
   if (!form.empty() && !st.data_drive.empty() && st.data_drive[0] != ' ') form[0] = st.data_drive[0];
@@ -95,21 +95,21 @@ std::string step_fault(Host& host, int step, bool printer_only) {
   const std::string screen = name_to_blank(st.proc_screen(step)) + ".SCR";
   st.scr_name = screen;
   if (!valid_file_name(screen) || !file_exists(host.drives(), name_in_data_dir(st, screen)))
-    return "260-THE SCREEN FILE " + screen + " IS NOT FOUND";
+    return "300-THE SCREEN FILE " + screen + " IS NOT FOUND";
   count_screen_fields(host);
-  if (st.field_count <= 0) return "261-THE SCREEN FILE " + screen + " IS EMPTY";
-  if (st.view_total <= 0) return "261-THE SCREEN FILE " + screen + " CONTAINS ERRORS";
+  if (st.field_count <= 0) return "301-THE SCREEN FILE " + screen + " IS EMPTY";
+  if (st.view_total <= 0) return "301-THE SCREEN FILE " + screen + " CONTAINS ERRORS";
 
   const std::string data = name_to_blank(st.proc_view(step));
   // A report step opens its screen as a master (ZELHUB binds alternates
   // only for data entry steps): an alternate's record would not fit.
   if (!same_name(data, without_extension(screen)))
-    return "270-A REPORT STEP SHOWS A MASTER VIEW; " + without_extension(screen) + " IS AN ALTERNATE SCREEN OF " +
+    return "310-A REPORT STEP SHOWS A MASTER VIEW; " + without_extension(screen) + " IS AN ALTERNATE SCREEN OF " +
            data;
   std::error_code ec;
   const std::filesystem::path dat = host_path(host, data + ".DAT");
   if (dat.empty() || !std::filesystem::exists(dat, ec) || std::filesystem::file_size(dat, ec) == 0 || ec)
-    return "262-" + data + " HAS NO RECORDS";
+    return "302-" + data + " HAS NO RECORDS";
 
   std::string form;
   if (has_table(st, step)) {
@@ -118,19 +118,19 @@ std::string step_fault(Host& host, int step, bool printer_only) {
   // Without a table the step lists the current selection: it needs no form.
   if (step_options(st, step).form && has_table(st, step)) {
     if (form.empty()) form = without_extension(screen) + ".FRM";
-    if (!valid_file_name(form) || read_form_file(host, form).items == 0) return "265-FORM " + form + " IS NOT FOUND";
+    if (!valid_file_name(form) || read_form_file(host, form).items == 0) return "305-FORM " + form + " IS NOT FOUND";
   }
   if (printer_only && step_output_on_screen(st, step))
-    return "266-ITS REPORT GOES TO THE SCREEN: A PROCEDURE RUN WITHOUT A USER PRINTS (OPTION P OR W)";
+    return "306-ITS REPORT GOES TO THE SCREEN: A PROCEDURE RUN WITHOUT A USER PRINTS (OPTION P OR W)";
   return {};
 }
 
 std::string step_not_made(Host& host, int step) {
   CommonState& st = host.state();
   if (has_table(st, step))
-    return "267-NO REPORT WAS MADE: THE VIEW WAS REFUSED, OR NO RECORD PASSED THE QUERY OF TABLE " +
+    return "307-NO REPORT WAS MADE: THE VIEW WAS REFUSED, OR NO RECORD PASSED THE QUERY OF TABLE " +
            table_name(st, step);
-  return "267-NO REPORT WAS MADE: THE VIEW " + name_to_blank(st.proc_screen(step)) + " WAS REFUSED";
+  return "307-NO REPORT WAS MADE: THE VIEW " + name_to_blank(st.proc_screen(step)) + " WAS REFUSED";
 }
 
 std::string printer_text(Host& host) {

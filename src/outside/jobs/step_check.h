@@ -19,17 +19,17 @@ std::string step_text(const CommonState& st, int step);
 bool step_output_on_screen(const CommonState& st, int step);
 
 // Why the step cannot run, as a numbered message, or nothing: its screen
-// file is missing, empty or defective (260, 261), it is an alternate
-// screen (270: a report step opens a master), its data file holds no
-// records (262), its table is missing or belongs to another view (263,
-// 264), the form of a form report is missing (265), or, with
-// `printer_only`, its report goes to the screen (266). Reads the files
+// file is missing, empty or defective (300, 301), it is an alternate
+// screen (310: a report step opens a master), its data file holds no
+// records (302), its table is missing or belongs to another view (303,
+// 304), the form of a form report is missing (305), or, with
+// `printer_only`, its report goes to the screen (306). Reads the files
 // only; the field counts of the common state are those of the step's
 // screen afterwards.
 std::string step_fault(Host& host, int step, bool printer_only);
 
 // Why a step that passed the checks did not make its report, as well as
-// can be told afterwards (267).
+// can be told afterwards (307).
 std::string step_not_made(Host& host, int step);
 
 // Where a printed report went: the selected printer and its route

@@ -284,7 +284,7 @@ class Jobs : public Program {
     st.log_name = st.adm_path + "LOGFILE.LOG";
     st.title = " *** REPORT PROCEDURE ***";
     if (!choose_procedure())
-      refuse({"269-THERE IS NO REPORT PROCEDURE " + run_->procedure + " OF THE ACCESS NAME " +
+      refuse({"309-THERE IS NO REPORT PROCEDURE " + run_->procedure + " OF THE ACCESS NAME " +
               name_to_blank(st.access_name)});
     run_->messages.clear();
     st.state_code = 0;
@@ -303,11 +303,11 @@ class Jobs : public Program {
       refuse(std::move(with_hints));
     }
     if (st.state_code != 6)
-      refuse({"268-" + name + " IS A PROCEDURE OF THE DATA ENTRY PHASE: IT RUNS FROM THE TOP MENU WITH ITS USER"});
-    if (st.proc_step_count < 1) refuse({"268-" + name + " HAS NO REPORT STEPS"});
+      refuse({"308-" + name + " IS A PROCEDURE OF THE DATA ENTRY PHASE: IT RUNS FROM THE TOP MENU WITH ITS USER"});
+    if (st.proc_step_count < 1) refuse({"308-" + name + " HAS NO REPORT STEPS"});
     const int limit = procedure_line_limit(st);
     if (static_cast<int>(read_procedure_lines(*host_, procedure_file_name(st), limit + 1).size()) > limit)
-      refuse({"268-" + name + " HAS MORE THAN" + int_print(limit) + "LINES: A PROCEDURE HAS AT MOST" +
+      refuse({"308-" + name + " HAS MORE THAN" + int_print(limit) + "LINES: A PROCEDURE HAS AT MOST" +
               int_print(limit) + "STEPS"});
     st.run_options(9) = 23;
     st.state_code = 6;
