@@ -124,7 +124,7 @@ TEST_F(Tools, BadAnswersGetTheirNumberedMessageAndTheQuestionAgain) {
 
 TEST_F(Tools, AnAccessNameWithAPasswordBrowsesButDoesNotAdd) {
   // DEMO adds READ with a password and gives it CUST to browse.
-  const std::string admin = "DEMO{ENTER}72" "1READNsecret1{ENTER}secret1{ENTER}" "3READcust{ENTER}BR" "{F3}48";
+  const std::string admin = "DEMO{ENTER}72" "1READNsecret1{ENTER}secret1{ENTER}" "3READcust{ENTER}BR" "{F3}58";
   ASSERT_EQ(run(admin), 0) << read("stderr");
   const std::string access = home_file("C/ACCESS.ADM");
   EXPECT_EQ(access.find("secret1"), std::string::npos);
@@ -150,7 +150,7 @@ TEST_F(Tools, AnAccessNameWithAPasswordBrowsesButDoesNotAdd) {
   EXPECT_TRUE(shows(screens()[0], "242-THREE WRONG PASSWORDS, ZEL ENDS"));
 
   // Managing access names needs the administrator's mark.
-  run("READ{ENTER}secret1{ENTER}72{SNAP} 48");
+  run("READ{ENTER}secret1{ENTER}72{SNAP} 58");
   EXPECT_TRUE(shows(screens()[0], "243-ONLY AN ADMINISTRATOR MANAGES ACCESS NAMES")) << screens()[0];
   EXPECT_TRUE(shows(screens().back(), "OPTION =>")) << screens().back();
 }

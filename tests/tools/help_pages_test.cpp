@@ -31,6 +31,9 @@ const Prompt kPrompts[] = {
     {"right on a view", "demo{ENTER}723VIEWcust{ENTER}", "7.02.3", "GIVING A VIEW TO AN ACCESS NAME"},
     {"password", "demo{ENTER}724", "7.02.4", "PASSWORDS"},
     {"new password", "demo{ENTER}724VIEW", "7.02.4", "PASSWORDS"},
+    {"procedure name", "demo{ENTER}74", "7.07", "COMPOSING A REPORT PROCEDURE"},
+    {"procedure step's view", "demo{ENTER}74NIGHT{ENTER}{ENTER}", "7.07", "COMPOSING A REPORT PROCEDURE"},
+    {"procedure step's table", "demo{ENTER}74NIGHT{ENTER}{ENTER}ORDERS{ENTER}", "7.07", "COMPOSING A REPORT PROCEDURE"},
 };
 
 TEST_F(Session, HelpKeyShowsThePageOfEveryUtilityPromptAndGivesItBack) {
@@ -42,7 +45,7 @@ TEST_F(Session, HelpKeyShowsThePageOfEveryUtilityPromptAndGivesItBack) {
 
 // The password at the start: its page, and the prompt given back.
 TEST_F(Session, HelpAtThePasswordPromptGivesThePromptBack) {
-  ASSERT_EQ(run("demo{ENTER}724VIEWsecret{ENTER}secret{ENTER}{F3}48"), 0) << read("stderr");
+  ASSERT_EQ(run("demo{ENTER}724VIEWsecret{ENTER}secret{ENTER}{F3}58"), 0) << read("stderr");
   run("VIEW{SNAP}{F4}{SNAP}{F3}{SNAP}");
   const std::vector<std::string> s = screens();
   ASSERT_GE(s.size(), 3u);
