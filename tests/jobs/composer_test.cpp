@@ -34,7 +34,7 @@ TEST_F(Composer, AComposedProcedureIsReadAndRunAsZelhubReadsOne) {
   ASSERT_GE(s.size(), 3u) << read("stderr");
   EXPECT_TRUE(shows(s[0], "2. VIEW B:ORDERS USING TABLE=B:MONTHINV  OPTIONS P 2;F")) << s[0];
   EXPECT_TRUE(shows(s[0], "3. VIEW B:CUST  OPTIONS P")) << s[0];
-  EXPECT_TRUE(shows(s[1], "PROCEDURE NIGHT IS WRITTEN; TOP MENU 4 RUNS IT")) << s[1];
+  EXPECT_TRUE(shows(s[1], "NIGHT IS WRITTEN; TOP MENU 4 RUNS IT, PRESS ANY KEY")) << s[1];
   EXPECT_TRUE(shows(s[2], "4. COMPOSE A REPORT PROCEDURE")) << s[2];
 
   EXPECT_EQ(read_all(home() / "B" / "NIGHT.PRC"),

@@ -68,7 +68,7 @@ class Composer {
                                            (steps_.size() == 1 ? "STEP" : "STEPS"),
                                 'Y', kTopic, redraw_);
     if (yes != 'Y') return;
-    if (write()) show_message(host_, "PROCEDURE " + name_ + " IS WRITTEN; TOP MENU 4 RUNS IT");
+    if (write()) show_message(host_, name_ + " IS WRITTEN; TOP MENU 4 RUNS IT");
   }
 
  private:
