@@ -50,6 +50,21 @@ TEST_F(TopMenuProcedures, AFailedStepIsListedWithItsReasonThenByZelhub) {
   EXPECT_EQ(count_of(read_all(home() / "print" / "lpt1.txt"), "40 RECORDS PROCESSED"), 1);
 }
 
+// F3 at a report on the screen leaves the procedure for the top menu:
+// the steps after it are not run.
+TEST_F(TopMenuProcedures, FThreeAtAScreenReportLeavesTheProcedure) {
+  std::ofstream(home() / "B" / "NIGHT.PRC", std::ios::binary)
+      << "\"B:ORDERS\",\"B:ORDSTAT\",\"D\",\"B\"\r\n\"B:ORDERS\",\"          \",\"P\",\"B\"\r\n";
+  std::ofstream(home() / "C" / "SCREEN.ADM", std::ios::binary | std::ios::app)
+      << untie_adm_record({"B:NIGHT", "B:NIGHT", "DEMO", "PC", "", int16_bytes(0), "NIGHTLY LIST"});
+  run("DEMO{ENTER}42{SNAP}{F3}{SNAP}");
+  const auto s = screens();
+  ASSERT_GE(s.size(), 2u) << read("stderr");
+  EXPECT_TRUE(shows(s[0], "ORDERS BY STATUS WITH TOTALS")) << s[0];
+  EXPECT_TRUE(shows(s[1], "TOP MENU")) << s[1];
+  EXPECT_FALSE(std::filesystem::exists(home() / "print" / "lpt1.txt"));
+}
+
 // Entry 6 of DEMO's ad hoc report is the report view of ORDERS: ZELJOBS
 // sends it back to be opened, and the ad hoc report of ORDERS follows.
 TEST_F(TopMenuProcedures, AReportViewOfTheAdHocReportOpensForItsReport) {

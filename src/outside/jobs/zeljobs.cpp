@@ -102,6 +102,12 @@ class Jobs : public Program {
       // (a printer that cannot be used, a question no one answers).
       if (!o.messages.empty()) st.proc_error(s) = 1;
     }
+    // F3 (7) at a report on the screen leaves the procedure, as it leaves
+    // one that ZELHUB runs: to the top menu.
+    if (!unattended() && st.return_code == 7) {
+      st.state_code = 0;
+      host_->start(st.pgm_path + "ZELTOP");
+    }
     take_step(std::max<int>(st.proc_step, s + 1));
   }
 
