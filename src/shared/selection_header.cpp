@@ -18,8 +18,7 @@ constexpr int kSelectionReclen = 170;
 SelectionHeader read_selection_header(Host& host, const std::string& file) {
   FileSlots& files = host.files();
   SelectionHeader h;
-  if (files.open_random(kHeaderSlot, name_in_data_dir(host.state(), file), kSelectionReclen, false) !=
-      FileError::none)
+  if (files.open_random(kHeaderSlot, name_in_data_dir(host.state(), file), kSelectionReclen, false) != FileError::none)
     return h;
   const bool read = files.get(kHeaderSlot, 1) == FileError::none;
   const std::string rec = read ? files.buffer(kHeaderSlot) : std::string();

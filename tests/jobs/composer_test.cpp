@@ -48,7 +48,8 @@ TEST_F(Composer, AComposedProcedureIsReadAndRunAsZelhubReadsOne) {
   EXPECT_EQ(pc.data_view + pc.screen_view + pc.access + pc.kind, "B:NIGHT   B:NIGHT   DEMOPC");
   EXPECT_EQ(pc.description.substr(0, 15), "NIGHTLY ORDERS ");
   const AdmRecord& db = records[before + 1];
-  EXPECT_EQ(db.data_view + db.screen_view + db.access + db.kind + db.key_name, "B:CUST    B:CUST    DEMODBCUSTOMER NO.");
+  EXPECT_EQ(db.data_view + db.screen_view + db.access + db.kind + db.key_name,
+            "B:CUST    B:CUST    DEMODBCUSTOMER NO.");
   EXPECT_EQ(adm_key_length(db), 5);
 
   // Run from the command line, each step prints as composed.
@@ -64,14 +65,14 @@ TEST_F(Composer, AComposedProcedureIsReadAndRunAsZelhubReadsOne) {
 TEST_F(Composer, RefusedAnswersAreNamedAndAskedAgainAndNothingIsWrittenWithoutYes) {
   const std::string adm_before = read_all(home() / "C" / "SCREEN.ADM");
   run("DEMO{ENTER}74"
-      "MONTHLY{ENTER}{SNAP}N"      // exists: not composed anew
-      "CUST{ENTER}{SNAP}{ENTER}"   // a view's name
+      "MONTHLY{ENTER}{SNAP}N"     // exists: not composed anew
+      "CUST{ENTER}{SNAP}{ENTER}"  // a view's name
       "LATE{ENTER}{ENTER}"
-      "{ENTER}{SNAP}{ENTER}"       // no step yet
+      "{ENTER}{SNAP}{ENTER}"  // no step yet
       "NOSUCH{ENTER}{SNAP}{ENTER}"
       "CUSTALT{ENTER}{SNAP}{ENTER}"
       "CUST{ENTER}{SNAP}ORDSTAT{ENTER}{SNAP}{ENTER}{ENTER}"
-      "X{SNAP}{ENTER}D"            // the screen: no copies asked
+      "X{SNAP}{ENTER}D"  // the screen: no copies asked
       "{ENTER}{SNAP}N{SNAP}");
   const auto s = screens();
   ASSERT_GE(s.size(), 10u) << read("stderr");

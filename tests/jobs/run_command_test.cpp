@@ -121,13 +121,15 @@ TEST(ZelRun, AProcedureThatCannotBeRunIsRefusedWhole) {
     const char* reason;
   };
   const Case cases[] = {
-      {"a view that is no report view", "\"B:ORDERS\",\"          \",\"P\",\"B\"\n\"B:CUST\",\"          \",\"P\",\"B\"",
+      {"a view that is no report view",
+       "\"B:ORDERS\",\"          \",\"P\",\"B\"\n\"B:CUST\",\"          \",\"P\",\"B\"",
        "122- FILE B:CUST IN PROCEDURE B:NIGHT IS NOT FOUND\n"
        "zel: run NIGHT: LINE 2 OF B:NIGHT.PRC: B:CUST IS NO REPORT VIEW (KIND DB) OF THE ACCESS NAME DEMO\n"},
       {"a data entry procedure", R"("B:ORDERS","          ","P","M")", "308-B:NIGHT IS A PROCEDURE OF THE DATA ENTRY"},
-      {"six lines", "\"B:ORDERS\",\"          \",\"P\",\"B\"\n\"B:ORDERS\",\"          \",\"P\",\"B\"\n"
-                    "\"B:ORDERS\",\"          \",\"P\",\"B\"\n\"B:ORDERS\",\"          \",\"P\",\"B\"\n"
-                    "\"B:ORDERS\",\"          \",\"P\",\"B\"\n\"B:ORDERS\",\"          \",\"P\",\"B\"",
+      {"six lines",
+       "\"B:ORDERS\",\"          \",\"P\",\"B\"\n\"B:ORDERS\",\"          \",\"P\",\"B\"\n"
+       "\"B:ORDERS\",\"          \",\"P\",\"B\"\n\"B:ORDERS\",\"          \",\"P\",\"B\"\n"
+       "\"B:ORDERS\",\"          \",\"P\",\"B\"\n\"B:ORDERS\",\"          \",\"P\",\"B\"",
        "308-B:NIGHT HAS MORE THAN 5 LINES"},
       {"an empty file", "", "121- PROCEDURE B:NIGHT IS NOT FOUND"},
   };
@@ -161,7 +163,9 @@ TEST(ZelRun, ExitStatus) {
       {{"run", "--access", "MANAGER", "MONTHLY"}, 2, "\"MANAGER\" is not an access name"},
       {{"run", "NOSUCH"}, 1, "zel: run NOSUCH: there is no report procedure NOSUCH in this home\n"},
       {{"run", "--access", "VIEW", "MONTHLY"}, 1, "309-THERE IS NO REPORT PROCEDURE MONTHLY OF THE ACCESS NAME VIEW"},
-      {{"run", "MONTHLY"}, 2, "the procedure belongs to several access names (DEMO, VIEW): name one with --access",
+      {{"run", "MONTHLY"},
+       2,
+       "the procedure belongs to several access names (DEMO, VIEW): name one with --access",
        [](const JobsHome& h) {
          h.add_record({"B:MONTHLY", "B:MONTHLY", "VIEW", "PC", "", int16_bytes(0), "MONTHLY ORDER REPORT"});
        }},
@@ -172,8 +176,10 @@ TEST(ZelRun, ExitStatus) {
     if (c.prepare) c.prepare(h);
     const JobRun run = h.zel(c.args);
     EXPECT_EQ(run.status, c.status) << run.err;
-    if (*c.err == '\0') EXPECT_EQ(run.err, "");
-    else EXPECT_TRUE(has(run.err, c.err)) << run.err;
+    if (*c.err == '\0')
+      EXPECT_EQ(run.err, "");
+    else
+      EXPECT_TRUE(has(run.err, c.err)) << run.err;
   }
 }
 

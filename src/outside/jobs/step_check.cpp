@@ -52,11 +52,6 @@ std::filesystem::path host_path(Host& host, const std::string& stored) {
   return p;
 }
 
-// Compares two stored names from their third character, as every registry does.
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() > 2 && b.size() > 2 && a.substr(2) == b.substr(2);
-}
-
 std::string table_fault(Host& host, int step, std::string& form) {
   CommonState& st = host.state();
   const std::string table = table_name(st, step);
@@ -65,12 +60,12 @@ std::string table_fault(Host& host, int step, std::string& form) {
     return "303-TABLE " + table + " IS NOT FOUND";
   const SelectionHeader h = read_selection_header(host, file);
   if (!h.sound) return "304-TABLE " + table + " IS DAMAGED: SAVE IT AGAIN";
-  if (!same_name(h.screen, st.scr_name))
+  if (!same_stored_name(h.screen, st.scr_name))
     return "304-TABLE " + table + " BELONGS TO " + without_extension(h.screen) + ", NOT TO " +
            without_extension(st.scr_name);
   if (h.fields > st.field_count)
-    return "304-TABLE " + table + " WAS SAVED FOR" + int_print(h.fields) + "FIELDS; " +
-           without_extension(st.scr_name) + " HAS" + int_print(st.field_count);
+    return "304-TABLE " + table + " WAS SAVED FOR" + int_print(h.fields) + "FIELDS; " + without_extension(st.scr_name) +
+           " HAS" + int_print(st.field_count);
   form = h.form;
   if (!form.empty() && !st.data_drive.empty() && st.data_drive[0] != ' ') form[0] = st.data_drive[0];
   return {};
@@ -103,9 +98,8 @@ std::string step_fault(Host& host, int step, bool printer_only) {
   const std::string data = name_to_blank(st.proc_view(step));
   // A report step opens its screen as a master (ZELHUB binds alternates
   // only for data entry steps): an alternate's record would not fit.
-  if (!same_name(data, without_extension(screen)))
-    return "310-A REPORT STEP SHOWS A MASTER VIEW; " + without_extension(screen) + " IS AN ALTERNATE SCREEN OF " +
-           data;
+  if (!same_stored_name(data, without_extension(screen)))
+    return "310-A REPORT STEP SHOWS A MASTER VIEW; " + without_extension(screen) + " IS AN ALTERNATE SCREEN OF " + data;
   std::error_code ec;
   const std::filesystem::path dat = host_path(host, data + ".DAT");
   if (dat.empty() || !std::filesystem::exists(dat, ec) || std::filesystem::file_size(dat, ec) == 0 || ec)

@@ -18,10 +18,6 @@ namespace {
 constexpr int kAdmSlot = 5;
 constexpr int kFirstStepRow = 5;
 
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() > 2 && b.size() > 2 && a.substr(2) == b.substr(2);
-}
-
 class Jobs : public Program {
  public:
   explicit Jobs(JobsRun* run) : run_(run) {}
@@ -188,8 +184,10 @@ class Jobs : public Program {
     int row = kFirstStepRow;
     for (int s = 1; s <= st.proc_step_count; ++s) {
       std::string state = s == running ? "RUNNING" : "WAITING";
-      if (st.proc_error(s) == 1) state = "FAILED";
-      else if (s < running) state = "DONE";
+      if (st.proc_error(s) == 1)
+        state = "FAILED";
+      else if (s < running)
+        state = "DONE";
       row = show_step(row, s, state);
     }
     clear_message_area(*host_);
@@ -219,7 +217,7 @@ class Jobs : public Program {
     CommonState& st = *st_;
     const int i = st.access_index;
     if (i >= 1 && i <= st.acc_kind.upper()) {
-      st.acc_kind(i) = static_cast<std::int16_t>(same_name(st.acc_file(i), st.acc_proc(i)) ? 0 : 1);
+      st.acc_kind(i) = static_cast<std::int16_t>(same_stored_name(st.acc_file(i), st.acc_proc(i)) ? 0 : 1);
       st.acc_mode(i) = "BR";
       st.procedure_no = st.acc_kind(i);
     }

@@ -32,10 +32,10 @@ inline constexpr int kJobsStepOption = 11;
 // What became of one step.
 struct StepOutcome {
   int step = 0;
-  std::string text;    // "VIEW B:ORDERS USING TABLE=B:MONTHEND"
-  std::string flags;   // the step's options
-  bool made = false;   // the report was made
-  std::string result;  // where it was printed, or why it was not made
+  std::string text;                   // "VIEW B:ORDERS USING TABLE=B:MONTHEND"
+  std::string flags;                  // the step's options
+  bool made = false;                  // the report was made
+  std::string result;                 // where it was printed, or why it was not made
   std::vector<std::string> messages;  // shown while it ran (a run from the command line)
 };
 

@@ -29,10 +29,6 @@ constexpr int kDescriptionWidth = 40;
 constexpr int kTableWidth = 10;  // a table item of a procedure line: drive, ":", name, blanks
 constexpr int kStepsRow = 10;
 
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() > 2 && b.size() > 2 && a.substr(2) == b.substr(2);
-}
-
 std::string quoted(const std::string& item) { return "\"" + item + "\""; }
 
 // One step as it is composed, and as its line of the procedure file holds it.
@@ -64,8 +60,9 @@ class Composer {
     }
     if (steps_.empty()) return;
     draw();
-    const char yes = ask_yes_no(host_, "WRITE PROCEDURE " + name_ + " WITH" + int_print(static_cast<long>(steps_.size())) +
-                                           (steps_.size() == 1 ? "STEP" : "STEPS"),
+    const char yes = ask_yes_no(host_,
+                                "WRITE PROCEDURE " + name_ + " WITH" + int_print(static_cast<long>(steps_.size())) +
+                                    (steps_.size() == 1 ? "STEP" : "STEPS"),
                                 'Y', kTopic, redraw_);
     if (yes != 'Y') return;
     if (write()) show_message(host_, name_ + " IS WRITTEN; TOP MENU 4 RUNS IT");
@@ -79,7 +76,8 @@ class Composer {
     scr.put(st_.title_row, st_.win_col, " COMPOSE A REPORT PROCEDURE ", Colour{0, 7});
     scr.put(3, 22, " COMPOSE A REPORT PROCEDURE " + name_ + " ", Colour{9, 0});
     scr.put(5, 4, "A REPORT PROCEDURE PRINTS ITS STEPS' REPORTS ONE AFTER THE OTHER WITHOUT", Colour{7, 0});
-    scr.put(6, 4, "A QUESTION: EACH STEP A VIEW OF " + st_.start_access + ", ITS SELECTION TABLE (OR NONE), WHERE", Colour{7, 0});
+    scr.put(6, 4, "A QUESTION: EACH STEP A VIEW OF " + st_.start_access + ", ITS SELECTION TABLE (OR NONE), WHERE",
+            Colour{7, 0});
     scr.put(7, 4, "THE REPORT GOES AND THE COPIES. AT MOST" + int_print(kMaxProcedureLines) + "STEPS.", Colour{7, 0});
     int row = kStepsRow;
     for (std::size_t i = 0; i < steps_.size(); ++i)
@@ -132,8 +130,8 @@ class Composer {
   }
 
   bool ask_description() {
-    const ToolAnswer d = ask_text(host_, "DESCRIPTION =>", kDescriptionWidth, description_.empty() ? name_ : description_,
-                                  kTopic, redraw_);
+    const ToolAnswer d = ask_text(host_, "DESCRIPTION =>", kDescriptionWidth,
+                                  description_.empty() ? name_ : description_, kTopic, redraw_);
     if (d.cancelled()) return false;
     description_ = d.text.empty() ? name_ : d.text;
     return true;
@@ -142,8 +140,8 @@ class Composer {
   // The step's view: a master view of the access name (any right).
   std::optional<AdmRecord> ask_view(int n) {
     for (;;) {
-      const ToolAnswer a = ask_text(host_, "STEP" + int_print(n) + "VIEW (ENTER ALONE: NO MORE STEPS) =>", 8, "", kTopic,
-                                    redraw_);
+      const ToolAnswer a =
+          ask_text(host_, "STEP" + int_print(n) + "VIEW (ENTER ALONE: NO MORE STEPS) =>", 8, "", kTopic, redraw_);
       if (a.cancelled()) return std::nullopt;
       if (a.text.empty()) {
         if (n > 1) return std::nullopt;
@@ -154,7 +152,8 @@ class Composer {
         return r.kind != "PC" && adm_for_access(r, st_.start_access) && adm_view_name(r.screen_view) == a.text;
       });
       if (found == records_.end()) {
-        show_message(host_, "313-THERE IS NO VIEW " + a.text + " OF THE ACCESS NAME " + name_to_blank(st_.start_access));
+        show_message(host_,
+                     "313-THERE IS NO VIEW " + a.text + " OF THE ACCESS NAME " + name_to_blank(st_.start_access));
         continue;
       }
       if (!adm_is_master(*found)) {
@@ -199,7 +198,7 @@ class Composer {
       }
       const std::string table = std::string(1, view.screen_view[0]) + ":" + a.text;
       const SelectionHeader h = read_selection_header(host_, table + ".SEL");
-      if (!h.sound || !same_name(h.screen, name_to_blank(view.screen_view) + ".SCR")) {
+      if (!h.sound || !same_stored_name(h.screen, name_to_blank(view.screen_view) + ".SCR")) {
         show_message(host_, "316-TABLE " + table + " IS DAMAGED OR SAVED FOR ANOTHER VIEW: SAVE IT AGAIN");
         continue;
       }
@@ -275,7 +274,8 @@ class Composer {
     records_.push_back({self, self, st_.start_access, "PC", "", int16_bytes(0), description_});
     for (const Step& s : steps_) {
       const bool known = std::any_of(records_.begin(), records_.end(), [&](const AdmRecord& r) {
-        return r.kind == "DB" && adm_for_access(r, st_.start_access) && same_name(r.screen_view, s.view.screen_view);
+        return r.kind == "DB" && adm_for_access(r, st_.start_access) &&
+               same_stored_name(r.screen_view, s.view.screen_view);
       });
       if (known) continue;
       AdmRecord db = s.view;
