@@ -3,7 +3,7 @@
 // until the user ends zel; or runs one job on a view without a terminal.
 //
 //   zel [--home DIR] [--keys FILE] [--screen FILE]
-//   zel check|rebuild|export|import [--home DIR] VIEW ...   (see kUsageText)
+//   zel check|rebuild|export|import [--home DIR] VIEW ...   (see command_help.cpp)
 //   zel run [--home DIR] [--access NAME] PROCEDURE
 //   zel --version | --help
 
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "command_help.h"
 #include "outside/jobs/run_command.h"
 #include "outside/pack/commands.h"
 #include "outside/programs.h"
@@ -36,23 +37,8 @@ constexpr int kFatal = 1;
 constexpr int kKeysUsedUp = 3;
 constexpr int kSignalBase = 128;
 
-constexpr const char* kVersion = "zel 1.0";
-
-constexpr const char* kUsageText =
-    "usage: zel [--home DIR] [--keys FILE] [--screen FILE]   the menus\n"
-    "       zel check   [--home DIR] VIEW          check the files of a view, print what is wrong\n"
-    "       zel rebuild [--home DIR] VIEW          build the index and control file again from the data file\n"
-    "       zel export  [--home DIR] VIEW [--fields 1,3,5] [--format csv|text]\n"
-    "                                              the records to standard output\n"
-    "       zel import  [--home DIR] VIEW FILE.csv [--dry-run]\n"
-    "                                              add the rows of a CSV file, all of them or none\n"
-    "       zel run     [--home DIR] [--access NAME] PROCEDURE\n"
-    "                                              run a report procedure unattended, its reports to the printers\n"
-    "       zel --version | --help\n"
-    "exit status: 0 done, 1 failed (a message on stderr), 2 a usage error\n";
-
 int usage(const std::string& why) {
-  std::cerr << "zel: " << why << "\n" << kUsageText;
+  std::cerr << "zel: " << why << "\n" << zel::kSeeHelp << "\n";
   return kUsage;
 }
 
@@ -73,12 +59,16 @@ fs::path default_home() {
   return fs::path(home && *home ? home : ".") / ".local" / "share" / "zel";
 }
 
-// The demo home installed beside the binary.
+// The demo home: beside the binary in a build tree, else where an installed
+// zel has it (../share/zel/demo from bin/). When neither is there, the
+// installed place, which is the one a user's zel should have.
 fs::path demo_home(const char* argv0) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) exe = fs::absolute(argv0, ec);
-  return exe.parent_path() / "demo";
+  const fs::path beside = exe.parent_path() / "demo";
+  if (fs::is_directory(beside, ec)) return beside;
+  return (exe.parent_path() / ZEL_INSTALLED_DEMO).lexically_normal();
 }
 
 // True when the home holds nothing but its lock file.
@@ -196,7 +186,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && zel::is_job_command(argv[1])) return run_job_command(argc, argv);
   if (argc > 1 && std::string(argv[1]) == "run") return run_procedure_command(argc, argv);
   if (argc == 2 && std::string(argv[1]) == "--version") {
-    std::cout << kVersion << "\n";
+    std::cout << zel::version_text() << "\n";
     return 0;
   }
   fs::path home;
@@ -214,7 +204,7 @@ int main(int argc, char** argv) {
     else if (arg == "--keys" && value(v)) keys_file = v;
     else if (arg == "--screen" && value(v)) screen_file = v;
     else if (arg == "--help" || arg == "-h") {
-      std::cout << "zel: the menu-driven database for the text terminal\n" << kUsageText;
+      std::cout << zel::help_text();
       return 0;
     }
     else return usage("unknown or incomplete option " + arg);

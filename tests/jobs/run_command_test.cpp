@@ -155,7 +155,7 @@ TEST(ZelRun, ExitStatus) {
   const Case cases[] = {
       {{"run", "monthly.prc"}, 0, ""},
       {{"run", "--access", "demo", "MONTHLY"}, 0, ""},
-      {{"run"}, 2, "zel: run wants one procedure\nusage:"},
+      {{"run"}, 2, "zel: run wants one procedure\n"},
       {{"run", "MONTHLY", "NIGHT"}, 2, "zel: run wants one procedure\n"},
       {{"run", "--quiet", "MONTHLY"}, 2, "unknown or incomplete option --quiet of run"},
       {{"run", "MONTHLY", "--access"}, 2, "unknown or incomplete option --access of run"},

@@ -6,6 +6,7 @@
 
 #include <sys/file.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -203,7 +204,11 @@ TEST(CommandLine, UsageErrorsGive2AndFailuresGive1) {
   for (const auto& args : usage) {
     const JobRun run = h.zel(args);
     EXPECT_EQ(run.status, 2) << args[0] << " " << run.err;
-    EXPECT_NE(run.err.find("usage: zel"), std::string::npos) << run.err;
+    // the reason, then one line that points to the help page
+    const std::string pointer = "\nzel: run zel --help for the options\n";
+    ASSERT_GT(run.err.size(), pointer.size()) << run.err;
+    EXPECT_EQ(run.err.substr(run.err.size() - pointer.size()), pointer) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
   }
   const JobRun version = run_zel(h.dir(), {"--version"});
   EXPECT_EQ(version.status, 0);

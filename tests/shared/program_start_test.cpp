@@ -9,9 +9,11 @@ namespace {
 
 TEST(ProgramStart, DataDirIsAddedOnceAndTheStateCodeChoosesTheEntry) {
   CommonState st;
-  st.adm_path = "C:";
-  st.pgm_path = "C:";
-  st.data_dir = "DATA";
+  // Whole strings moved in: g++ 12 at -O2 and above takes an assignment of
+  // a short literal to this deep member for a read of uninitialized bytes.
+  st.adm_path = std::string("C:");
+  st.pgm_path = std::string("C:");
+  st.data_dir = std::string("DATA");
   st.state_code = -1;
   ProgramStart first = start_program(st);
   EXPECT_TRUE(first.fresh);
