@@ -40,6 +40,9 @@ const Prompt kPrompts[] = {
     {"rewriting the records", CUST_CHANGED, "7.05.1", "REWRITING THE RECORDS"},
     {"master view", "demo{ENTER}75", "7.06", "ALTERNATE SCREENS"},
     {"alternate name", "demo{ENTER}75CUST{ENTER}", "7.06", "ALTERNATE SCREENS"},
+    {"procedure name", "demo{ENTER}76", "7.07", "COMPOSING A REPORT PROCEDURE"},
+    {"procedure step's view", "demo{ENTER}76NIGHT{ENTER}{ENTER}", "7.07", "COMPOSING A REPORT PROCEDURE"},
+    {"procedure step's table", "demo{ENTER}76NIGHT{ENTER}{ENTER}ORDERS{ENTER}", "7.07", "COMPOSING A REPORT PROCEDURE"},
 };
 
 TEST_F(Session, HelpKeyShowsThePageOfEveryUtilityPromptAndGivesItBack) {
@@ -51,7 +54,7 @@ TEST_F(Session, HelpKeyShowsThePageOfEveryUtilityPromptAndGivesItBack) {
 
 // The password at the start: its page, and the prompt given back.
 TEST_F(Session, HelpAtThePasswordPromptGivesThePromptBack) {
-  ASSERT_EQ(run("demo{ENTER}724VIEWsecret{ENTER}secret{ENTER}{F3}68"), 0) << read("stderr");
+  ASSERT_EQ(run("demo{ENTER}724VIEWsecret{ENTER}secret{ENTER}{F3}78"), 0) << read("stderr");
   run("VIEW{SNAP}{F4}{SNAP}{F3}{SNAP}");
   const std::vector<std::string> s = screens();
   ASSERT_GE(s.size(), 3u);
