@@ -151,7 +151,6 @@ ViewFiles::~ViewFiles() {
 FileError ViewFiles::open_log() { return host_.files().open_output(view_slot::kLog, host_.state().log_name); }
 
 FileError ViewFiles::open_index() {
-  on_disk_.clear();
   const CommonState& st = host_.state();
   return host_.files().open_random(view_slot::kIndex, name_in_data_dir(st, st.ind_name), 2 * st.block_words);
 }
@@ -369,16 +368,9 @@ bool ViewFiles::read_group(int g) {
   const auto tl = static_cast<std::size_t>(geometry_.text_len);
   long b = st.group_tab(1, g);
   int i = 1;
-  if (slot == view_slot::kIndex) on_disk_.clear();
   for (int k = 0; k < geometry_.blocks_per_group && i <= count; ++k, ++b) {
-    const bool staged = held(slot) && std::any_of(pending_.begin(), pending_.end(), [&](const PageWrite& p) {
-                          return p.slot == slot && p.record == b;
-                        });
     if (fetch(slot, b) != FileError::none) return fail();
     const std::string& buf = files.buffer(slot);
-    // The blocks as the disk holds them: the old bytes, should the change
-    // that rewrites them have to be taken back.
-    if (slot == view_slot::kIndex && !staged) on_disk_.push_back({slot, b, buf});
     for (int s = 1; s <= geometry_.slots_per_block && i <= count; ++s, ++i) {
       const std::size_t at = static_cast<std::size_t>(s - 1) * sw;
       const std::int16_t id = bytes_int16(std::string_view(buf).substr(at, 2));

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/drives.h"
@@ -163,6 +164,9 @@ class ViewFiles {
   bool commit_change();
   void abandon_change();
   bool changing() const { return staging_; }
+  // The pages the change in the making holds. A run over many records
+  // makes one change of a batch of them and ends it at a limit of pages.
+  std::size_t pages_held() const { return pending_.size(); }
   // Told by the record routines when groups were added, dropped or moved
   // in the table (a split, a drop), so that the change compares the whole
   // table rather than the loaded groups only.
@@ -214,6 +218,9 @@ class ViewFiles {
   FileError fetch(int slot, long record);
   FileError store(int slot, long record);
   bool held(int slot) const;
+  // The held page of record `record` of slot 1 or 3, or nullptr.
+  const PageWrite* held_page(int slot, long record) const;
+  void drop_pending();
   // The change into the journal, then into the files; false (nothing
   // changed on disk) when a write fails.
   bool append_to_journal(const JournalChange& change);
@@ -238,11 +245,9 @@ class ViewFiles {
   // change left it.
   bool staging_ = false;
   std::vector<PageWrite> pending_;
+  std::unordered_map<long, std::size_t> pending_at_[2];  // index, data: record -> place in pending_
   std::vector<int> touched_;  // the groups loaded while the change was made
   bool reshaped_ = false;     // groups were split or dropped in the change
-  // Index blocks as the disk holds them (those of the group read last).
-  std::vector<PageWrite> on_disk_;
-  const std::string* disk_page(int slot, long record) const;
   std::vector<std::string> pending_log_;
   std::string log_buffer_;  // acknowledged changes' log lines not yet written
   TableImage committed_;

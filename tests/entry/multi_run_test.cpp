@@ -112,7 +112,8 @@ class MultiRun : public ::testing::Test {
   // on the way is added to `faults`.
   std::vector<std::string> on_disk(std::vector<std::string>& faults) {
     fx.host().files().close_all();
-    fx.t.keys(" ");
+    // Keys for the recovery note and for the note of a view left empty.
+    fx.t.keys("  ");
     // A change the journal holds but the control file does not is brought
     // back as the next opening of the view would.
     if (!recover_view_files(fx.host())) faults.push_back("the files cannot be recovered");
