@@ -112,14 +112,23 @@ enum class WalkEnd {
   stopped,      // a bad index entry or a failed read or write
 };
 
+// The pages a batch holds at most: the set limit, and no more than
+// kBatchBytes of pages of the view (data records and index blocks).
+constexpr long kBatchBytes = 16L << 20;
+std::size_t batch_pages(const EntrySession& s) {
+  const long page = std::max<long>({s.st.dat_reclen, 2L * s.st.block_words, 1L});
+  return static_cast<std::size_t>(std::clamp<long>(kBatchBytes / page, 1, std::max(s.batch.pages, 1)));
+}
+
 // One run over the records. It keeps its own place in the walk: the
 // position p (1-based, in key order along the chain) of the next entry to
-// test. A change that moves entries (a deletion, or an update that changes
-// the key) finds the place of position p again from the group table in
-// memory; every other change goes on with the next entry. So no record is
-// read twice for a change, and the cost of finding the place again is a
-// pass over the group counts, not over the records.
-//
+// test. A deletion leaves the next entry at position p in the same group;
+// a change that moves entries otherwise (a group that empties and leaves
+// the chain, an update that changes the key) finds the place of position
+// p again from the group table in memory; every other change goes on with
+// the next entry. So no record is read twice for a change, and the cost of
+// finding the place again is a pass over the group counts, not over the
+// records.
 // The changes go to disk in batches: one journaled change holds up to
 // batch.records records (fewer once it holds batch.pages pages), so that
 // a batch costs one journal append and one write-back. A batch is whole or
@@ -134,7 +143,7 @@ class MultiRun {
         st_(s.st),
         deleting_(s.st.run_mode == 5),
         batch_records_(std::max(s.batch.records, 1)),
-        batch_pages_(static_cast<std::size_t>(std::max(s.batch.pages, 1))),
+        batch_pages_(batch_pages(s)),
         ahead_(s.host.files(), s.st.dat_reclen) {}
 
   bool deleting() const { return deleting_; }
@@ -309,7 +318,7 @@ WalkEnd MultiRun::walk_records() {
       continue;
     }
     if (!s_.files.load_group(g)) return WalkEnd::stopped;
-    bool moved = false;
+    bool moved = false, stay = false;
     for (int i = p - before; i <= st_.loaded_count; ++i) {
       p = before + i;
       const int id = st_.entry_id(i);
@@ -341,6 +350,7 @@ WalkEnd MultiRun::walk_records() {
       if (deleting_) {
         // Deleted and renumbered whole, or the batch is taken back.
         open_batch();
+        const int groups = st_.group_count;
         s_.files.log_line("DE", id, st_.entry_text(i));
         const bool deleted = upd.delete_entry();
         st_.dat_rec.clear();
@@ -350,14 +360,18 @@ WalkEnd MultiRun::walk_records() {
           drop_batch();
           return WalkEnd::stopped;
         }
+        const bool dropped = st_.group_count != groups;
         st_.ctl_dirty = 1;
         // The record with the highest id moved into the freed one.
         if (moves) ahead_.put(freed, st_.dat_rec);
         st_.dat_rec.clear();
         if (!record_done()) return WalkEnd::stopped;
         if (st_.next_id == 1) return WalkEnd::done;
-        // The entry after the deleted one now holds position p.
-        moved = true;
+        // The entry after the deleted one now holds position p: in the
+        // same group, unless the group emptied and left the chain (the
+        // groups after it are numbered anew).
+        if (dropped) moved = true;
+        stay = !dropped;
         break;
       }
       upd.log_code = "UP";
@@ -385,6 +399,7 @@ WalkEnd MultiRun::walk_records() {
       placed = false;
       continue;
     }
+    if (stay) continue;
     p = before + count + 1;
     if (next < 1 || next > st_.group_count) return WalkEnd::done;
     before += count;

@@ -194,8 +194,8 @@ bool ViewFiles::append_to_journal(const JournalChange& change) {
   const long before = files.length(view_slot::kJournal);
   // A journal begins with the control file as the disk holds it: no change
   // was acknowledged since it was written.
-  std::string bytes = before == 0 ? encode_base(control_text(committed_)) : std::string();
-  bytes += encode_change(change);
+  std::string bytes = encode_change(change);
+  if (before == 0) bytes.insert(0, encode_base(control_text(committed_)));
   bool ok = files.write(view_slot::kJournal, bytes) == FileError::none;
   if (ok && files.sync_level() == SyncLevel::full)
     ok = files.sync(view_slot::kJournal) == FileError::none &&

@@ -316,9 +316,15 @@ long ViewFiles::blocks_in(int slot) const {
 }
 
 void ViewFiles::place(std::string& block, int s, std::int16_t id, std::string_view text) const {
+  // In place, as a write-back places every entry of a group.
   const std::size_t at = static_cast<std::size_t>((s - 1) * geometry_.slot_width);
-  block.replace(at, static_cast<std::size_t>(geometry_.slot_width),
-                int16_bytes(id) + padded(text, static_cast<std::size_t>(geometry_.text_len)));
+  const auto len = static_cast<std::size_t>(geometry_.text_len);
+  const auto u = static_cast<std::uint16_t>(id);
+  block[at] = static_cast<char>(u & 0xff);
+  block[at + 1] = static_cast<char>(u >> 8);
+  const std::size_t n = std::min(text.size(), len);
+  std::copy_n(text.data(), n, block.begin() + static_cast<std::ptrdiff_t>(at + 2));
+  std::fill_n(block.begin() + static_cast<std::ptrdiff_t>(at + 2 + n), len - n, ' ');
 }
 
 void ViewFiles::forget_image() {
