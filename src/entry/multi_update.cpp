@@ -32,20 +32,25 @@ std::string trimmed(std::string s) {
 }
 
 // The data file read in runs of records straight from slot 3, so that the
-// walk costs one read per run of records rather than one per record. Every
-// record the run writes goes into the copy too (into a run not read yet
-// through `written_`), so that the copy shows the records as the batch in
-// the making holds them; a batch that is taken back takes the copy with it
-// (forget). A record past the end of the file is left to the ordinary
-// read, which reports it.
-class ReadAhead {
+// walk costs one read per run of records rather than one per record. It is
+// lent to the view files for the run: every record written goes into the
+// copy too (into a run not read yet through `written_`), so that the copy
+// shows the records as the batch in the making holds them, and a batch
+// that is taken back takes the copy with it. A record past the end of the
+// file is left to the ordinary read, which reports it.
+class ReadAhead : public DataCopy {
  public:
   static constexpr long kRun = 256;  // records per read
 
-  ReadAhead(FileSlots& files, int reclen) : files_(files), reclen_(std::max(reclen, 0)) {}
+  ReadAhead(ViewFiles& view, FileSlots& files, int reclen) : view_(view), files_(files), reclen_(std::max(reclen, 0)) {
+    view_.lend_data_copy(this);
+  }
+  ~ReadAhead() override { view_.lend_data_copy(nullptr); }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
 
   // Record `id` into `out`; false when it must be read the ordinary way.
-  bool get(long id, std::string& out) {
+  bool get(long id, std::string& out) override {
     if (reclen_ <= 0 || id < 1) return false;
     const auto run = static_cast<std::size_t>((id - 1) / kRun);
     if (run >= runs_.size()) {
@@ -73,7 +78,7 @@ class ReadAhead {
   }
 
   // Record `id` as the run just wrote it.
-  void put(long id, const std::string& record) {
+  void put(long id, const std::string& record) override {
     if (reclen_ <= 0 || id < 1) return;
     std::string rec = record;
     rec.resize(static_cast<std::size_t>(reclen_), ' ');
@@ -82,8 +87,7 @@ class ReadAhead {
     written_[id] = std::move(rec);
   }
 
-  // The copy no longer holds: what the batch wrote was taken back.
-  void forget() {
+  void forget() override {
     runs_.clear();
     read_.clear();
     written_.clear();
@@ -98,6 +102,7 @@ class ReadAhead {
     return true;
   }
 
+  ViewFiles& view_;
   FileSlots& files_;
   const long reclen_;
   std::vector<std::string> runs_;
@@ -144,7 +149,7 @@ class MultiRun {
         deleting_(s.st.run_mode == 5),
         batch_records_(std::max(s.batch.records, 1)),
         batch_pages_(batch_pages(s)),
-        ahead_(s.host.files(), s.st.dat_reclen) {}
+        ahead_(s.files, s.host.files(), s.st.dat_reclen) {}
 
   bool deleting() const { return deleting_; }
 
@@ -198,7 +203,6 @@ class MultiRun {
   }
   void lose_batch() {
     in_batch_ = 0;
-    ahead_.forget();
     st_.browse_pos = batch_from_;
     failed_ = true;
   }
@@ -233,7 +237,7 @@ class MultiRun {
   }
 
   bool read_record(int id) {
-    if (!ahead_.get(id, st_.dat_rec) && !s_.files.read_data_record(id)) return false;
+    if (!s_.files.read_data_record(id)) return false;
     s_.upd.load_fields(1, st_.field_count);
     return true;
   }
@@ -354,16 +358,12 @@ WalkEnd MultiRun::walk_records() {
         s_.files.log_line("DE", id, st_.entry_text(i));
         const bool deleted = upd.delete_entry();
         st_.dat_rec.clear();
-        const int freed = upd.keep_id;
-        const bool moves = upd.top_freed == 0 && st_.next_id > 1;
         if (!deleted || !upd.renumber()) {
           drop_batch();
           return WalkEnd::stopped;
         }
         const bool dropped = st_.group_count != groups;
         st_.ctl_dirty = 1;
-        // The record with the highest id moved into the freed one.
-        if (moves) ahead_.put(freed, st_.dat_rec);
         st_.dat_rec.clear();
         if (!record_done()) return WalkEnd::stopped;
         if (st_.next_id == 1) return WalkEnd::done;
@@ -385,7 +385,6 @@ WalkEnd MultiRun::walk_records() {
         drop_batch();
         return WalkEnd::stopped;
       }
-      ahead_.put(id, st_.dat_rec);
       done[static_cast<std::size_t>(id)] = 1;
       if (!record_done()) return WalkEnd::stopped;
       if (new_key != old_key) {

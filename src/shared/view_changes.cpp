@@ -93,6 +93,7 @@ void ViewFiles::take_back(bool tell) {
   CommonState& st = host_.state();
   staging_ = false;
   drop_pending();
+  if (copy_) copy_->forget();
   if (committed_valid_) {
     restore_table(st, committed_);
     st.loaded_group = static_cast<std::int16_t>(st.next_id == 1 ? -1 : 0);

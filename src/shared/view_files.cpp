@@ -187,6 +187,7 @@ void ViewFiles::put_data_record() {
 }
 
 bool ViewFiles::read_data_record(long id) {
+  if (copy_ && !held_page(view_slot::kData, id) && copy_->get(id, host_.state().dat_rec)) return true;
   if (fetch(view_slot::kData, id) != FileError::none) {
     show_cannot_read(host_, host_.state().dat_name);
     return false;
@@ -201,6 +202,7 @@ bool ViewFiles::write_data_record(long id) {
     show_cannot_store(host_, host_.state().dat_name);
     return false;
   }
+  if (copy_) copy_->put(id, host_.files().buffer(view_slot::kData));
   return true;
 }
 

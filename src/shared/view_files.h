@@ -91,6 +91,20 @@ struct SecondaryEntries {
 // Nothing is shown; a failure leaves the files as they are.
 void keep_open_view(Host& host);
 
+// A copy of the data file that a long run over the records keeps in
+// memory (read in runs of records), lent to the view files for the run.
+class DataCopy {
+ public:
+  virtual ~DataCopy() = default;
+  // Record `id` into `out`; false when the copy does not hold it.
+  virtual bool get(long id, std::string& out) = 0;
+  // Record `id` as it was just written (into a change, or into the file).
+  virtual void put(long id, const std::string& record) = 0;
+  // The change in the making was taken back: what the copy took from it
+  // no longer holds.
+  virtual void forget() = 0;
+};
+
 // The file routines of one program over the common state. Its own work
 // values (the geometry, the secondary arrays, what the loaded group's
 // blocks hold on disk) start afresh with each program, like every program
@@ -135,6 +149,10 @@ class ViewFiles {
   // is shown (06 or 05 with the data file's name) and returns false.
   bool read_data_record(long id);
   bool write_data_record(long id);
+  // While a copy is lent, read_data_record looks into it after the pages
+  // held and before the file, write_data_record puts every record into it,
+  // and a change taken back makes it forget. nullptr ends the loan.
+  void lend_data_copy(DataCopy* copy) { copy_ = copy; }
   // Record `id` of slot 4 into other_rec.
   bool read_other_record(long id);
 
@@ -253,6 +271,7 @@ class ViewFiles {
   TableImage committed_;
   bool committed_valid_ = false;
   long journal_end_ = -1;  // the journal's length before the change in writing
+  DataCopy* copy_ = nullptr;
 };
 
 }  // namespace zel
