@@ -77,7 +77,7 @@ class ReadAhead : public DataCopy {
     return true;
   }
 
-  // Record `id` as the run just wrote it.
+  // Record `id` as it was just written.
   void put(long id, const std::string& record) override {
     if (reclen_ <= 0 || id < 1) return;
     std::string rec = record;
