@@ -9,12 +9,11 @@
 // their records is shown.
 
 #include <algorithm>
-#include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "entry/entry_session.h"
+#include "entry/read_ahead.h"
 #include "shared/convert.h"
 #include "shared/query_eval.h"
 #include "shared/report_marks.h"
@@ -30,85 +29,6 @@ std::string trimmed(std::string s) {
   s.erase(last == std::string::npos ? 0 : last + 1);
   return s;
 }
-
-// The data file read in runs of records straight from slot 3, so that the
-// walk costs one read per run of records rather than one per record. It is
-// lent to the view files for the run: every record written goes into the
-// copy too (into a run not read yet through `written_`), so that the copy
-// shows the records as the batch in the making holds them, and a batch
-// that is taken back takes the copy with it. A record past the end of the
-// file is left to the ordinary read, which reports it.
-class ReadAhead : public DataCopy {
- public:
-  static constexpr long kRun = 256;  // records per read
-
-  ReadAhead(ViewFiles& view, FileSlots& files, int reclen) : view_(view), files_(files), reclen_(std::max(reclen, 0)) {
-    view_.lend_data_copy(this);
-  }
-  ~ReadAhead() override { view_.lend_data_copy(nullptr); }
-  ReadAhead(const ReadAhead&) = delete;
-  ReadAhead& operator=(const ReadAhead&) = delete;
-
-  // Record `id` into `out`; false when it must be read the ordinary way.
-  bool get(long id, std::string& out) override {
-    if (reclen_ <= 0 || id < 1) return false;
-    const auto run = static_cast<std::size_t>((id - 1) / kRun);
-    if (run >= runs_.size()) {
-      runs_.resize(run + 1);
-      read_.resize(run + 1, 0);
-    }
-    std::string& r = runs_[run];
-    if (!read_[run]) {
-      const FileError e = files_.read_records(view_slot::kData, static_cast<long>(run) * kRun + 1, kRun, r);
-      if (e != FileError::none && e != FileError::beyond_end) return false;
-      read_[run] = 1;
-      const long first = static_cast<long>(run) * kRun + 1;
-      for (auto it = written_.lower_bound(first); it != written_.end() && it->first < first + kRun;)
-        it = place(r, it->first, it->second) ? written_.erase(it) : std::next(it);
-    }
-    const auto at = static_cast<std::size_t>((id - 1) % kRun) * static_cast<std::size_t>(reclen_);
-    if (at + static_cast<std::size_t>(reclen_) <= r.size()) {
-      out.assign(r, at, static_cast<std::size_t>(reclen_));
-      return true;
-    }
-    const auto w = written_.find(id);
-    if (w == written_.end()) return false;
-    out = w->second;
-    return true;
-  }
-
-  // Record `id` as it was just written.
-  void put(long id, const std::string& record) override {
-    if (reclen_ <= 0 || id < 1) return;
-    std::string rec = record;
-    rec.resize(static_cast<std::size_t>(reclen_), ' ');
-    const auto run = static_cast<std::size_t>((id - 1) / kRun);
-    if (run < runs_.size() && read_[run] && place(runs_[run], id, rec)) return;
-    written_[id] = std::move(rec);
-  }
-
-  void forget() override {
-    runs_.clear();
-    read_.clear();
-    written_.clear();
-  }
-
- private:
-  // Record `id` into its run's copy when the copy reaches it.
-  bool place(std::string& run, long id, const std::string& rec) const {
-    const auto at = static_cast<std::size_t>((id - 1) % kRun) * static_cast<std::size_t>(reclen_);
-    if (at + rec.size() > run.size()) return false;
-    run.replace(at, rec.size(), rec);
-    return true;
-  }
-
-  ViewFiles& view_;
-  FileSlots& files_;
-  const long reclen_;
-  std::vector<std::string> runs_;
-  std::vector<char> read_;  // 1 when runs_[k] was read
-  std::map<long, std::string> written_;  // records written into runs not (or not far enough) read
-};
 
 // How the walk ended.
 enum class WalkEnd {
