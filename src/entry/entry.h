@@ -7,9 +7,15 @@
 #include <memory>
 
 #include "shared/host.h"
+#include "shared/record_correction.h"
 
 namespace zel {
 
 std::unique_ptr<Program> make_entry();
+
+// Data entry's correction of one stored record, for the programs that
+// offer records to correct (record_correction.h): the record in the form
+// as the update choice walks it, stored as an update.
+RecordCorrector entry_record_corrector();
 
 }  // namespace zel

@@ -4,6 +4,7 @@
 #include "entry/entry.h"
 #include "hub/hub.h"
 #include "order/order.h"
+#include "outside/mend/zelmend.h"
 #include "outside/pack/zelpack.h"
 #include "outside/placeholder.h"
 #include "print/print.h"
@@ -18,13 +19,14 @@ void register_programs(Host& host) {
   host.add_program("ZELTOP", make_zeltop);
   host.add_program("ZELHUB", [] { return std::make_unique<Hub>(); });
   host.add_program("ZELENTRY", make_entry);
+  provide_record_corrector(host, entry_record_corrector());
   register_ask(host);
   register_order(host);
   register_print(host);
   host.add_program("ZELTOOLS", make_tools);
   host.add_program("ZELJOBS", placeholder("ZELJOBS"));
   host.add_program("ZELPACK", make_pack);
-  host.add_program("ZELMEND", placeholder("ZELMEND"));
+  host.add_program("ZELMEND", make_mend);
 }
 
 }  // namespace zel

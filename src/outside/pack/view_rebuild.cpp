@@ -5,6 +5,7 @@
 #include "outside/pack/pack_host.h"
 #include "outside/pack/pack_jobs.h"
 #include "shared/common_state.h"
+#include "shared/index_update.h"
 #include "shared/screen_file.h"
 #include "shared/view_check.h"
 #include "shared/view_files.h"
@@ -98,6 +99,25 @@ RebuildResult rebuild_job(PackHost& pack, const std::string& view) {
     throw JobError("cannot write the new index or control file of " + without_extension(st.scr_name) +
                    " (the disk may be full); the old files are kept, or the next opening rebuilds the index again");
   }
+  // The data file holds no gaps: ids are dense, a delete moves the record
+  // of the highest id into the freed place. What a delete leaves is the
+  // old last record past last_id, read by nothing; it is cut off here.
+  if (records < whole) {
+    FileSlots& slots = host.files();
+    slots.close(view_slot::kData);
+    if (files.open_data() == FileError::none &&
+        slots.truncate(view_slot::kData, records * st.dat_reclen) == FileError::none)
+      result.notes.push_back(st.dat_name + " cut from " + std::to_string(whole) + " to " + std::to_string(records) +
+                             " records: the ones past the last were left by deletes");
+    slots.close(view_slot::kData);
+  }
+  // Every other index of the data file (alternate screens keyed by
+  // another field) is built afresh from the same records.
+  const std::vector<OtherIndex> others = other_indexes(host, false);
+  if (!rebuild_other_indexes(host))
+    throw JobError("the index of " + without_extension(st.scr_name) + " was rebuilt, but another index of " +
+                   st.dat_name + " cannot be written (the disk may be full); rebuild again");
+  for (const OtherIndex& oi : others) result.notes.push_back("rebuilt " + oi.ind + " beside " + st.ind_name);
   if (files.open_log() != FileError::none) result.notes.push_back("the log " + st.log_name + " could not be begun afresh");
   host.files().close(view_slot::kLog);
   pack.take_messages();
