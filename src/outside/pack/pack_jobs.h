@@ -15,9 +15,11 @@ namespace zel {
 
 class PackHost;
 
-// What the check found wrong with `view`; empty when its files are sound.
-// Nothing is written.
-std::vector<std::string> check_job(PackHost& pack, const std::string& view);
+// What the check found wrong with `view` and the indexes of its
+// alternates keyed by another field; empty when its files are sound.
+// Nothing is written. `notes` gets what is behind by design (an other
+// index the next opening rebuilds).
+std::vector<std::string> check_job(PackHost& pack, const std::string& view, std::vector<std::string>* notes = nullptr);
 
 struct RebuildResult {
   long records = 0;

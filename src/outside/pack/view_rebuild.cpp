@@ -25,13 +25,45 @@ long file_size(PackHost& pack, const std::string& stored) {
   return ec ? -1 : static_cast<long>(size);
 }
 
+// True when LOGFILE.LOG holds changes to the view's data file that were
+// never replayed onto its other indexes.
+bool log_waits(PackHost& pack) {
+  const CommonState& st = pack.state();
+  std::string log, owner;
+  if (pack.files().read_file(st.log_name, log) != FileError::none || log.empty()) return false;
+  pack.files().read_file(log_owner_name(st), owner);
+  return owner.rfind(st.dat_name + " ", 0) == 0;
+}
+
 }  // namespace
 
-std::vector<std::string> check_job(PackHost& pack, const std::string& view) {
+std::vector<std::string> check_job(PackHost& pack, const std::string& view, std::vector<std::string>* notes) {
   std::vector<std::string> out;
   if (!valid_view_name(view)) throw JobError("\"" + view + "\" is not a view name");
   try {
     list_view_problems(pack.host(), view, out);
+    // The alternates keyed by another field have an index of their own.
+    std::vector<OtherIndex> others;
+    try {
+      read_view_screen(pack, view);
+      others = other_indexes(pack.host(), false);
+    } catch (const JobError&) {
+      // The master's own check has said what is wrong.
+    }
+    const bool log_pending = others.empty() ? false : log_waits(pack);
+    for (const OtherIndex& oi : others) {
+      if (oi.ind.size() < 6 || !oi.ind.ends_with(".INS")) continue;
+      const std::string alternate = oi.screen.substr(2);
+      // An index the next opening rebuilds from the data file (its mark,
+      // or a log of changes that was never replayed) is behind by design.
+      if (log_pending || file_size(pack, rebuild_mark(oi.ctl)) >= 0) {
+        if (notes) notes->push_back(alternate + ": its index is rebuilt from the data file at the next opening");
+        continue;
+      }
+      std::vector<std::string> found;
+      list_view_problems(pack.host(), view, found, alternate);
+      for (std::string& p : found) out.push_back(alternate + ": " + p);
+    }
   } catch (const KeysExhausted&) {
     // The routines show what they cannot read and wait; the check ends there.
     const std::vector<std::string> m = pack.take_messages();
@@ -113,6 +145,9 @@ RebuildResult rebuild_job(PackHost& pack, const std::string& view) {
   }
   // Every other index of the data file (alternate screens keyed by
   // another field) is built afresh from the same records.
+  // A log never replayed (of this data file or another) marks the other
+  // indexes it was written for before the log is begun afresh below.
+  settle_log(host);
   const std::vector<OtherIndex> others = other_indexes(host, false);
   if (!rebuild_other_indexes(host))
     throw JobError("the index of " + without_extension(st.scr_name) + " was rebuilt, but another index of " +
