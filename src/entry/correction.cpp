@@ -49,6 +49,9 @@ Correction EntrySession::correct(const CorrectionRequest& request) {
   display_record(host);
   if (after_help) after_help();
 
+  // As at the start of an operation of the entry menu: a return code of
+  // 2, 6 or 7 would make the field check take the values as a query's.
+  st.return_code = 0;
   assign_mode = 2;
   adding = 0;
   upd.update_mode = 1;

@@ -112,6 +112,27 @@ TEST(CommandLine, RebuildRefusesACutDataFileAndMakesAnEmptyViewSound) {
   EXPECT_EQ(exported(h, "EMPTY"), "CUSTOMER NO.,NAME,STREET,CITY,STATE,PHONE,BALANCE,SINCE,RATING (A/B/C)\r\n");
 }
 
+TEST(CommandLine, RebuildBringsBackTheAlternatesIndexAndCutsWhatDeletesLeft) {
+  DemoHome h;
+  const std::string before = exported(h, "CUST"), cts = read_all(h.home() / "B/CUSTCITY.CTS");
+  // CUSTCITY (customers by city) has an index of its own; noise in it is
+  // found by the check of CUST, and the rebuild of CUST builds it again.
+  write_file(h.home() / "B/CUSTCITY.INS", std::string(512, '\x07'));
+  // The record a delete leaves past the last one is read by nothing.
+  std::ofstream(h.home() / "B/CUST.DAT", std::ios::binary | std::ios::app) << std::string(104, 'x');
+  const JobRun broken = h.zel({"check", "CUST"});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE((broken.out + broken.err).find("CUSTCITY"), std::string::npos) << broken.out << broken.err;
+  const JobRun run = h.zel({"rebuild", "CUST"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("rebuilt B:CUSTCITY.INS"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cut from 31 to 30 records"), std::string::npos) << run.err;
+  EXPECT_EQ(fs::file_size(h.home() / "B/CUST.DAT"), 30u * 104u);
+  expect_sound(h, "CUST");
+  EXPECT_EQ(exported(h, "CUST"), before);
+  EXPECT_EQ(read_all(h.home() / "B/CUSTCITY.CTS"), cts);
+}
+
 // What the import of each file gives CUST: the status, a text of stderr
 // (or of stdout when it succeeds), and the view as sound as before.
 struct CsvCase {

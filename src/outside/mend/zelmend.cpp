@@ -56,7 +56,9 @@ class Mend : public Program {
       st.state_code = 0;
       host.start(st.pgm_path + "ZELTOP");
     }
+    // The list's F3 (return_code 7) is taken: the corrections are entry.
     st.state_code = 0;
+    st.return_code = 0;
     const std::vector<int> ids = list_records(host);
     long stored = 0;
     bool ended = false;
