@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "entry/entry_session.h"
-#include "entry/lookup_check.h"
+#include "shared/lookup_check.h"
 #include "shared/field_colour.h"
 #include "shared/help_viewer.h"
 #include "shared/line_editor.h"

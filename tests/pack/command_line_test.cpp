@@ -133,6 +133,40 @@ TEST(CommandLine, RebuildBringsBackTheAlternatesIndexAndCutsWhatDeletesLeft) {
   EXPECT_EQ(read_all(h.home() / "B/CUSTCITY.CTS"), cts);
 }
 
+TEST(CommandLine, AnImportChecksALookupFieldAndFillsWhatTheLookupCopies) {
+  DemoHome h;
+  // ORDERS looks its CUSTOMER NO. up in CUST and copies the NAME.
+  const std::string head = "ORDER NO.,CUSTOMER NO.,ORDER DATE,ITEM,QUANTITY,UNIT PRICE,AMOUNT,STATUS (O/S/C),NAME\r\n";
+  const std::string dat = read_all(h.home() / "B/ORDERS.DAT");
+  write_file(h.file("bad.csv"), head + "600001,10001,01/02/2026,PEN,1,2.00,2.00,O,\r\n"
+                                       "600002,99999,01/02/2026,PEN,1,2.00,2.00,O,\r\n");
+  const JobRun bad = h.zel({"import", "ORDERS", h.file("bad.csv").string()});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("line 3: field CUSTOMER NO.: \"99999\" is no key of B:CUST"), std::string::npos) << bad.err;
+  EXPECT_EQ(bad.err.find("line 2"), std::string::npos) << bad.err;
+  EXPECT_EQ(read_all(h.home() / "B/ORDERS.DAT"), dat);
+  // An empty NAME is filled from the customer; a NAME given is kept.
+  write_file(h.file("good.csv"), head + "600001,10001,01/02/2026,PEN,1,2.00,2.00,O,\r\n"
+                                        "600003,10008,01/02/2026,PEN,1,2.00,2.00,O,B. BAKER\r\n");
+  const JobRun good = h.zel({"import", "ORDERS", h.file("good.csv").string()});
+  ASSERT_EQ(good.status, 0) << good.err;
+  const std::string out = exported(h, "ORDERS");
+  EXPECT_NE(out.find("600001,10001,01/02/2026,PEN,1,2.00,2.00,O,ANNA KLEIN\r\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("600003,10008,01/02/2026,PEN,1,2.00,2.00,O,B. BAKER\r\n"), std::string::npos) << out;
+  expect_sound(h, "ORDERS");
+}
+
+TEST(CommandLine, AnImportBringsTheAlternatesIndexUpToDate) {
+  DemoHome h;
+  write_file(h.file("c.csv"), "CUSTOMER NO.,NAME,CITY,STATE,SINCE,RATING (A/B/C)\r\n20001,EVE,AARDVARK,OR,01/31/2020,A\r\n");
+  const JobRun run = h.zel({"import", "CUST", h.file("c.csv").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const JobRun check = h.zel({"check", "CUST"});
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_EQ(check.err, "") << "CUSTCITY holds the new record: nothing waits for a rebuild";
+  EXPECT_EQ(read_all(h.home() / "B/CUSTCITY.INS").find("20001AARDVARK"), 2u) << "first by city";
+}
+
 // What the import of each file gives CUST: the status, a text of stderr
 // (or of stdout when it succeeds), and the view as sound as before.
 struct CsvCase {
