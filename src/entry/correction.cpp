@@ -39,7 +39,16 @@ Correction EntrySession::correct(const CorrectionRequest& request) {
   if (request.id < 1 || request.id > st.last_id || !locate_record(request.id)) return Correction::missing;
   if (!files.read_data_record(request.id)) return Correction::failed;
   upd.load_fields(1, st.field_count);
-  // Every stored field can be corrected, as after a hand-over into entry.
+  // Every stored field can be corrected, as after a hand-over into entry;
+  // the fields the report layout selected are its own again afterwards.
+  struct KeptSelection {
+    CommonState& st;
+    std::vector<std::int16_t> flags;
+    ~KeptSelection() {
+      for (int f = 1; f <= static_cast<int>(flags.size()); ++f) st.field_selected(f) = flags[static_cast<std::size_t>(f - 1)];
+    }
+  } kept{st, {}};
+  for (int f = 1; f <= st.field_count; ++f) kept.flags.push_back(st.field_selected(f));
   for (int f = 1; f <= st.field_count; ++f)
     if (field_len(f) > 0 && st.field_attr(attr::kRecordPos, f) > -1 &&
         !(st.screen_kind > 0 && st.field_attr(attr::kKind, f) == 3))
