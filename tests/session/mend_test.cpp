@@ -78,5 +78,24 @@ TEST_F(Mend, ASortedListOffersItsRecordsInItsOrderAndTheLookupChecksTheCustomer)
   EXPECT_EQ(check.status, 0) << check.out << check.err;
 }
 
+TEST_F(Mend, TheListOfAQueryOffersItsRecordsOnly) {
+  // A key range (the query names the key field) and a query that finds
+  // nothing: the corrections offer what the list showed.
+  struct Case {
+    const char* query;
+    const char* list;
+    const char* offered;
+  };
+  for (const Case& c : {Case{"#1>=10100 AND #1<10150", "7 RECORDS PROCESSED", "CORRECTING: RECORD 1 OF 7 OF THE LIST"},
+                        Case{"#3=NOBODY", "0 RECORDS PROCESSED", "THE LIST HOLDS NO RECORDS TO CORRECT"}}) {
+    ASSERT_EQ(run(std::string("DEMO{ENTER}1cust{ENTER}1SQ") + c.query + "{ENTER}ROTFD{SNAP}{F3}{SNAP}{F3}{ENTER}E 58"), 0)
+        << read("stderr");
+    const auto s = screens();
+    ASSERT_GE(s.size(), 2u) << c.query;
+    EXPECT_TRUE(shows(s[0], c.list)) << s[0];
+    EXPECT_TRUE(shows(s[1], c.offered)) << s[1];
+  }
+}
+
 }  // namespace
 }  // namespace zel

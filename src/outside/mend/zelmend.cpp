@@ -1,5 +1,6 @@
 #include "outside/mend/zelmend.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,16 @@ namespace {
 constexpr const char* kTopic = "2.11.1";
 constexpr int kFromList = 107;  // data entry on the open view, its form drawn afresh
 
-// The ids of the list's records in its order. The key range and the
+// The ids of the list's records in its order; nullopt when the sort work
+// files cannot be used (the message was shown). The key range and the
 // position counter are as the list left them afterwards.
-std::vector<int> list_records(Host& host) {
+std::optional<std::vector<int>> list_records(Host& host) {
   CommonState& st = host.state();
   const std::int16_t on = st.key_range_on, op = st.key_op, first = st.key_first_group, pos = st.browse_pos;
   const Text value = st.key_value;
   const Text start_key = st.field_label(st.max_fields + 1);
   std::vector<int> ids;
+  bool readable = true;
   {
     ViewFiles files(host);
     files.compute_geometry();
@@ -33,14 +36,15 @@ std::vector<int> list_records(Host& host) {
       st.key_value = start_key;
     }
     if (st.sort_key_len <= 0) st.browse_pos = 1;
-    if (st.sort_key_len <= 0 || source.open_sorted())
-      while (source.next() == RecordSource::Got::record) ids.push_back(source.id());
+    readable = st.sort_key_len <= 0 || source.open_sorted();
+    while (readable && source.next() == RecordSource::Got::record) ids.push_back(source.id());
   }
   st.key_range_on = on;
   st.key_op = op;
   st.key_first_group = first;
   st.browse_pos = pos;
   st.key_value = value;
+  if (!readable) return std::nullopt;
   return ids;
 }
 
@@ -59,7 +63,8 @@ class Mend : public Program {
     // The list's F3 (return_code 7) is taken: the corrections are entry.
     st.state_code = 0;
     st.return_code = 0;
-    const std::vector<int> ids = list_records(host);
+    const std::optional<std::vector<int>> listed = list_records(host);
+    const std::vector<int> ids = listed.value_or(std::vector<int>{});
     long stored = 0;
     bool ended = false;
     for (std::size_t i = 0; i < ids.size() && !ended; ++i) {
@@ -76,8 +81,9 @@ class Mend : public Program {
       }
     }
     host.screen().set_colour(7, 0);
-    show_message(host, ids.empty() ? std::string("THE LIST HOLDS NO RECORDS TO CORRECT")
-                                    : count_text(stored, "RECORD") + " CORRECTED");
+    if (listed)
+      show_message(host, ids.empty() ? std::string("THE LIST HOLDS NO RECORDS TO CORRECT")
+                                      : count_text(stored, "RECORD") + " CORRECTED");
     st.field_label(st.max_fields + 1).clear();
     st.state_code = kFromList;
     host.start(st.pgm_path + "ZELENTRY");
