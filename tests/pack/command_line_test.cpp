@@ -154,6 +154,13 @@ TEST(CommandLine, AnImportChecksALookupFieldAndFillsWhatTheLookupCopies) {
   EXPECT_NE(out.find("600001,10001,01/02/2026,PEN,1,2.00,2.00,O,ANNA KLEIN\r\n"), std::string::npos) << out;
   EXPECT_NE(out.find("600003,10008,01/02/2026,PEN,1,2.00,2.00,O,B. BAKER\r\n"), std::string::npos) << out;
   expect_sound(h, "ORDERS");
+  // A lookup that cannot be built could check nothing: the import is refused.
+  fs::rename(h.home() / "B/CUST.SCR", h.home() / "B/CUST.OLD");
+  write_file(h.file("one.csv"), head + "600004,10001,01/02/2026,PEN,1,2.00,2.00,O,\r\n");
+  const JobRun blind = h.zel({"import", "ORDERS", h.file("one.csv").string()});
+  EXPECT_EQ(blind.status, 1);
+  EXPECT_NE(blind.err.find("27-CANNOT READ LOOKUP SCREEN B:CUST; nothing was imported"), std::string::npos) << blind.err;
+  EXPECT_EQ(exported(h, "ORDERS"), out);
 }
 
 TEST(CommandLine, AnImportBringsTheAlternatesIndexUpToDate) {

@@ -7,6 +7,7 @@
 // part-way leaves the view as it was.
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -89,9 +90,19 @@ void prepare_lookups(PackHost& pack, const std::vector<int>& fields) {
   Host& host = pack.host();
   st.lookup_count = 0;
   ComputeRun run;
+  // The first numbered message says why (the question that may follow
+  // it, whether to go on without the lookup, does not).
   const auto refuse = [&](const std::string& fallback) {
-    const std::vector<std::string> m = pack.take_messages();
-    throw JobError((m.empty() ? fallback : m.back()) + "; nothing was imported");
+    std::string why = fallback;
+    for (const std::string& m : pack.take_messages()) {
+      const auto a = m.find_first_not_of(' ');
+      if (a != std::string::npos && m.size() > a + 2 && std::isdigit(static_cast<unsigned char>(m[a])) &&
+          std::isdigit(static_cast<unsigned char>(m[a + 1])) && m[a + 2] == '-') {
+        why = m.substr(a);
+        break;
+      }
+    }
+    throw JobError(why + "; nothing was imported");
   };
   try {
     for (int f : fields) {
