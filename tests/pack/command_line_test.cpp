@@ -120,17 +120,30 @@ TEST(CommandLine, RebuildBringsBackTheAlternatesIndexAndCutsWhatDeletesLeft) {
   write_file(h.home() / "B/CUSTCITY.INS", std::string(512, '\x07'));
   // The record a delete leaves past the last one is read by nothing.
   std::ofstream(h.home() / "B/CUST.DAT", std::ios::binary | std::ios::app) << std::string(104, 'x');
-  const JobRun broken = h.zel({"check", "CUST"});
-  EXPECT_EQ(broken.status, 1);
-  EXPECT_NE((broken.out + broken.err).find("CUSTCITY"), std::string::npos) << broken.out << broken.err;
-  const JobRun run = h.zel({"rebuild", "CUST"});
+  for (const char* view : {"CUST", "CUSTCITY"}) {
+    const JobRun broken = h.zel({"check", view});
+    EXPECT_EQ(broken.status, 1) << view;
+    EXPECT_NE((broken.out + broken.err).find("CUSTCITY"), std::string::npos) << broken.out << broken.err;
+  }
+  // The alternate's own name rebuilds its master.
+  const JobRun run = h.zel({"rebuild", "CUSTCITY"});
   ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("CUSTCITY is an alternate screen of CUST"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("rebuilt B:CUSTCITY.INS"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("cut from 31 to 30 records"), std::string::npos) << run.err;
   EXPECT_EQ(fs::file_size(h.home() / "B/CUST.DAT"), 30u * 104u);
   expect_sound(h, "CUST");
   EXPECT_EQ(exported(h, "CUST"), before);
   EXPECT_EQ(read_all(h.home() / "B/CUSTCITY.CTS"), cts);
+  const JobRun city = h.zel({"check", "CUSTCITY"});
+  EXPECT_EQ(city.out, "CUSTCITY: ok, 30 records\n") << city.err;
+  // An alternate has no files of its own to write: the jobs say whose
+  // records it shows rather than make an empty view of its name.
+  write_file(h.file("c.csv"), "CUSTOMER NO.,NAME,CITY\r\n20001,EVE,SALEM\r\n");
+  const JobRun import = h.zel({"import", "CUSTCITY", h.file("c.csv").string()});
+  EXPECT_EQ(import.status, 1);
+  EXPECT_NE(import.err.find("CUSTCITY is an alternate screen of CUST"), std::string::npos) << import.err;
+  for (const char* ext : {".DAT", ".IND", ".CTL"}) EXPECT_FALSE(fs::exists(h.home() / ("B/CUSTCITY" + std::string(ext))));
 }
 
 TEST(CommandLine, AnImportChecksALookupFieldAndFillsWhatTheLookupCopies) {

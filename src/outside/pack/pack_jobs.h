@@ -29,7 +29,8 @@ struct RebuildResult {
 // ids 1 .. n dense, the groups half full, the log begun afresh. A journal
 // is replayed first. The records are 1 .. last_id when the control file
 // can be read and the data file holds them; otherwise every whole record
-// of the data file.
+// of the data file. The index of every alternate keyed by another field
+// is built afresh too; an alternate's name rebuilds its master.
 RebuildResult rebuild_job(PackHost& pack, const std::string& view);
 
 enum class ExportFormat { csv, text };

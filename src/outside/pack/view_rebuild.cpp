@@ -41,6 +41,15 @@ std::vector<std::string> check_job(PackHost& pack, const std::string& view, std:
   std::vector<std::string> out;
   if (!valid_view_name(view)) throw JobError("\"" + view + "\" is not a view name");
   try {
+    // An alternate screen is checked through its master: the index of
+    // its own when it has one, else the master's that it shares.
+    if (const std::string master = master_of(pack, view); !master.empty()) {
+      read_view_screen(pack, master);
+      bool own = false;
+      for (const OtherIndex& oi : other_indexes(pack.host(), false)) own = own || oi.screen.substr(2) == view;
+      list_view_problems(pack.host(), master, out, own ? view : std::string());
+      return out;
+    }
     list_view_problems(pack.host(), view, out);
     // The alternates keyed by another field have an index of their own.
     std::vector<OtherIndex> others;
@@ -72,8 +81,16 @@ std::vector<std::string> check_job(PackHost& pack, const std::string& view, std:
   return out;
 }
 
-RebuildResult rebuild_job(PackHost& pack, const std::string& view) {
+RebuildResult rebuild_job(PackHost& pack, const std::string& asked) {
   RebuildResult result;
+  // An alternate screen's index is rebuilt with its master's files.
+  std::string view = valid_view_name(asked) ? master_of(pack, asked) : std::string();
+  if (view.empty()) {
+    view = asked;
+  } else {
+    result.notes.push_back(asked + " is an alternate screen of " + view + ": " + view +
+                           " is rebuilt with every index of its data file");
+  }
   read_view_screen(pack, view);
   CommonState& st = pack.state();
   Host& host = pack.host();
