@@ -11,8 +11,8 @@
 #include <string>
 
 #include "shared/compute_compiler.h"
-#include "hub/lookup_definition.h"
-#include "hub/lookup_table.h"
+#include "shared/lookup_definition.h"
+#include "shared/lookup_table.h"
 #include "shared/adm_record.h"
 #include "shared/convert.h"
 #include "shared/lookup_rows.h"

@@ -6,11 +6,11 @@
 // holds only ids of the file, and is searched without faults.
 #include <cstdlib>
 
-#include "entry/lookup_check.h"
+#include "shared/lookup_check.h"
 #include "fuzz_host.h"
 #include "shared/compute_compiler.h"
-#include "hub/lookup_definition.h"
-#include "hub/lookup_table.h"
+#include "shared/lookup_definition.h"
+#include "shared/lookup_table.h"
 #include "platform/key_script.h"
 #include "shared/adm_record.h"
 #include "shared/convert.h"

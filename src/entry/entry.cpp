@@ -41,6 +41,7 @@ void EntrySession::leave_without_task() {
 }
 
 void EntrySession::end() {
+  if (correcting) throw CorrectionEnded{};
   st.state_code = 110;
   st.return_code = static_cast<std::int16_t>(key_code);
   host.start(st.pgm_path + "ZELHUB");

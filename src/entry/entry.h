@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "shared/host.h"
+#include "shared/record_correction.h"
 
 namespace zel {
 
@@ -22,5 +23,10 @@ struct RunBatch {
 std::unique_ptr<Program> make_entry();
 // ZELENTRY with other batch limits (tests make runs of many small batches).
 std::unique_ptr<Program> make_entry_batched(RunBatch batch);
+
+// Data entry's correction of one stored record, for the programs that
+// offer records to correct (record_correction.h): the record in the form
+// as the update choice walks it, stored as an update.
+RecordCorrector entry_record_corrector();
 
 }  // namespace zel

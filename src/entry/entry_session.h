@@ -5,6 +5,7 @@
 // Everything else the program works on lies in the common state and in
 // the view's open files; a new run starts with these variables empty.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "shared/host.h"
 #include "shared/menu.h"
 #include "shared/program_start.h"
+#include "shared/record_correction.h"
 #include "shared/record_update.h"
 #include "shared/view_files.h"
 
@@ -42,6 +44,9 @@ struct AssignedValue {
   bool error = false;  // a computed value that is not usable (shown blinking)
 };
 
+// Thrown by end() while a record is corrected for another program.
+struct CorrectionEnded {};
+
 class EntrySession {
  public:
   EntrySession(Host& host, const ProgramStart& start);
@@ -61,6 +66,12 @@ class EntrySession {
   bool compute_error = false;  // the last computed value was not usable
   MenuShown menu;          // where the menu on the screen takes its answer
   RunBatch batch;          // records and pages of one journaled change of a multi-record run
+  // While a record is corrected for another program (correct()): F2 and
+  // F3 end the correction instead of the program, F4 shows `form_help`
+  // and `after_help` puts the caller's prompt back.
+  bool correcting = false;
+  std::string form_help = "2.02";
+  std::function<void()> after_help;
 
   // --- start and hand-overs (entry.cpp) ---------------------------------
   // The hand-over entry: dispatches on state_code and never returns.
@@ -99,13 +110,18 @@ class EntrySession {
   bool repeat_update(int item);
   bool delete_record(int item);
   // Stores the changed shown record ("UP") and ends the program when the
-  // data file is full.
-  void store_as_update();
+  // data file is full; false when the change was refused.
+  bool store_as_update();
   void end_when_full();
   // Ends the change begun before an operation: a change done in full goes
   // to the journal and the files (commit_change); one that failed part-way
   // is dropped, so that the files and the counters stay as they were.
   bool acknowledge(bool done);
+
+  // --- the correction of one record for another program (correction.cpp) --
+  Correction correct(const CorrectionRequest& request);
+  // Makes record `id`'s entry the current one; false when no entry holds it.
+  bool locate_record(int id);
 
   // --- form entry of one record (form_entry.cpp) --------------------------
   FormEnd enter_record();

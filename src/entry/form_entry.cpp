@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "entry/entry_session.h"
-#include "entry/lookup_check.h"
+#include "shared/lookup_check.h"
 #include "shared/field_colour.h"
 #include "shared/help_viewer.h"
 #include "shared/line_editor.h"
@@ -183,11 +183,15 @@ FormEnd EntrySession::enter_record() {
             // menu line with its echoed choice come back as they were.
             const std::vector<Cell> status = row_cells(scr, st.msg_row - 1);
             const std::vector<Cell> echo = row_cells(scr, menu.row);
-            show_help(host, "2.02");
+            show_help(host, form_help);
             display_record(host);
-            menu = show_menu(host, 13, 0);
-            put_cells(scr, st.msg_row - 1, status);
-            put_cells(scr, menu.row, echo);
+            if (after_help) {
+              after_help();
+            } else {
+              menu = show_menu(host, 13, 0);
+              put_cells(scr, st.msg_row - 1, status);
+              put_cells(scr, menu.row, echo);
+            }
             f = previous_enterable(f);
           }
           continue;

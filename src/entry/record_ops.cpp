@@ -105,17 +105,18 @@ bool EntrySession::copy_record(int item) {
   return false;
 }
 
-void EntrySession::store_as_update() {
-  if (!relocate_shown_record()) return;
+bool EntrySession::store_as_update() {
+  if (!relocate_shown_record()) return false;
   upd.log_code = "UP";
   upd.old_id = st.entry_id(upd.cur_pos);
   upd.old_text = st.entry_text(upd.cur_pos);
   // The changed values go over the record as it is stored.
   files.begin_change();
   files.read_data_record(upd.old_id);
-  acknowledge(upd.update_record());
+  const bool stored = acknowledge(upd.update_record());
   st.dat_rec.clear();
   end_when_full();
+  return stored;
 }
 
 bool EntrySession::update_record(int item) {

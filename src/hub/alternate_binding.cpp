@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "hub/lookup_definition.h"
+#include "shared/lookup_definition.h"
 #include "shared/compute_compiler.h"
 #include "shared/convert.h"
 #include "shared/field_examination.h"

@@ -5,6 +5,7 @@
 #include "hub/hub.h"
 #include "order/order.h"
 #include "outside/jobs/zeljobs.h"
+#include "outside/mend/zelmend.h"
 #include "outside/pack/zelpack.h"
 #include "outside/placeholder.h"
 #include "print/print.h"
@@ -20,13 +21,14 @@ void register_programs(Host& host) {
   // ZELJOBS follows the steps of the procedure it runs through ZELHUB.
   host.add_program("ZELHUB", following_procedure_steps([] { return std::make_unique<Hub>(); }));
   host.add_program("ZELENTRY", make_entry);
+  provide_record_corrector(host, entry_record_corrector());
   register_ask(host);
   register_order(host);
   register_print(host);
   host.add_program("ZELTOOLS", make_tools);
   host.add_program("ZELJOBS", make_jobs);
   host.add_program("ZELPACK", make_pack);
-  host.add_program("ZELMEND", placeholder("CORRECTING A LIST IS NOT AVAILABLE YET"));
+  host.add_program("ZELMEND", make_mend);
 }
 
 }  // namespace zel

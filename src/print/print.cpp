@@ -185,6 +185,10 @@ void Print::hand_over() {
   st.state_code = 107;
   if (last_key_ == print_key::kF3) {
     st.return_code = static_cast<std::int16_t>(last_key_);
+    // ZELMEND offers the records of the list: the start key it used goes
+    // with them in the scratch field's label, as a form's comes from
+    // ZELORDER (data entry clears it when it starts).
+    st.field_label(st.max_fields + 1) = start_key_;
     host_->start(st.pgm_path + "ZELMEND");
   }
   host_->start(st.pgm_path + "ZELENTRY");

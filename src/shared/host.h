@@ -14,6 +14,7 @@
 
 #include "platform/machine.h"
 #include "shared/common_state.h"
+#include "shared/record_correction.h"
 
 namespace zel {
 
@@ -61,6 +62,10 @@ class Host {
 
   // The name of the running program.
   const std::string& running() const { return running_; }
+
+  // Data entry's correction of one stored record (record_correction.h),
+  // registered with the programs.
+  RecordCorrector record_corrector;
 
  private:
   Machine& machine_;

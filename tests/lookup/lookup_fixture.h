@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "shared/compute_compiler.h"
-#include "hub/lookup_definition.h"
-#include "hub/lookup_table.h"
+#include "shared/lookup_definition.h"
+#include "shared/lookup_table.h"
 #include "outside/config_reader.h"
 #include "shared/adm_record.h"
 #include "shared/convert.h"

@@ -1,7 +1,7 @@
 // Building the lookup table: the keys of the lookup file in bands, shared
 // band sets, the copy positions, and messages 27 to 30 with the question.
 
-#include "entry/lookup_check.h"
+#include "shared/lookup_check.h"
 #include "lookup_fixture.h"
 #include "outside/menu_items.h"
 #include "shared/help_viewer.h"

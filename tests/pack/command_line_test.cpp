@@ -112,6 +112,81 @@ TEST(CommandLine, RebuildRefusesACutDataFileAndMakesAnEmptyViewSound) {
   EXPECT_EQ(exported(h, "EMPTY"), "CUSTOMER NO.,NAME,STREET,CITY,STATE,PHONE,BALANCE,SINCE,RATING (A/B/C)\r\n");
 }
 
+TEST(CommandLine, RebuildBringsBackTheAlternatesIndexAndCutsWhatDeletesLeft) {
+  DemoHome h;
+  const std::string before = exported(h, "CUST"), cts = read_all(h.home() / "B/CUSTCITY.CTS");
+  // CUSTCITY (customers by city) has an index of its own; noise in it is
+  // found by the check of CUST, and the rebuild of CUST builds it again.
+  write_file(h.home() / "B/CUSTCITY.INS", std::string(512, '\x07'));
+  // The record a delete leaves past the last one is read by nothing.
+  std::ofstream(h.home() / "B/CUST.DAT", std::ios::binary | std::ios::app) << std::string(104, 'x');
+  for (const char* view : {"CUST", "CUSTCITY"}) {
+    const JobRun broken = h.zel({"check", view});
+    EXPECT_EQ(broken.status, 1) << view;
+    EXPECT_NE((broken.out + broken.err).find("CUSTCITY"), std::string::npos) << broken.out << broken.err;
+  }
+  // The alternate's own name rebuilds its master.
+  const JobRun run = h.zel({"rebuild", "CUSTCITY"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("CUSTCITY is an alternate screen of CUST"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("rebuilt B:CUSTCITY.INS"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cut from 31 to 30 records"), std::string::npos) << run.err;
+  EXPECT_EQ(fs::file_size(h.home() / "B/CUST.DAT"), 30u * 104u);
+  expect_sound(h, "CUST");
+  EXPECT_EQ(exported(h, "CUST"), before);
+  EXPECT_EQ(read_all(h.home() / "B/CUSTCITY.CTS"), cts);
+  const JobRun city = h.zel({"check", "CUSTCITY"});
+  EXPECT_EQ(city.out, "CUSTCITY: ok, 30 records\n") << city.err;
+  // An alternate has no files of its own to write: the jobs say whose
+  // records it shows rather than make an empty view of its name.
+  write_file(h.file("c.csv"), "CUSTOMER NO.,NAME,CITY\r\n20001,EVE,SALEM\r\n");
+  const JobRun import = h.zel({"import", "CUSTCITY", h.file("c.csv").string()});
+  EXPECT_EQ(import.status, 1);
+  EXPECT_NE(import.err.find("CUSTCITY is an alternate screen of CUST"), std::string::npos) << import.err;
+  for (const char* ext : {".DAT", ".IND", ".CTL"}) EXPECT_FALSE(fs::exists(h.home() / ("B/CUSTCITY" + std::string(ext))));
+}
+
+TEST(CommandLine, AnImportChecksALookupFieldAndFillsWhatTheLookupCopies) {
+  DemoHome h;
+  // ORDERS looks its CUSTOMER NO. up in CUST and copies the NAME.
+  const std::string head = "ORDER NO.,CUSTOMER NO.,ORDER DATE,ITEM,QUANTITY,UNIT PRICE,AMOUNT,STATUS (O/S/C),NAME\r\n";
+  const std::string dat = read_all(h.home() / "B/ORDERS.DAT");
+  write_file(h.file("bad.csv"), head + "600001,10001,01/02/2026,PEN,1,2.00,2.00,O,\r\n"
+                                       "600002,99999,01/02/2026,PEN,1,2.00,2.00,O,\r\n");
+  const JobRun bad = h.zel({"import", "ORDERS", h.file("bad.csv").string()});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("line 3: field CUSTOMER NO.: \"99999\" is no key of B:CUST"), std::string::npos) << bad.err;
+  EXPECT_EQ(bad.err.find("line 2"), std::string::npos) << bad.err;
+  EXPECT_EQ(read_all(h.home() / "B/ORDERS.DAT"), dat);
+  // An empty NAME is filled from the customer; a NAME given is kept.
+  write_file(h.file("good.csv"), head + "600001,10001,01/02/2026,PEN,1,2.00,2.00,O,\r\n"
+                                        "600003,10008,01/02/2026,PEN,1,2.00,2.00,O,B. BAKER\r\n");
+  const JobRun good = h.zel({"import", "ORDERS", h.file("good.csv").string()});
+  ASSERT_EQ(good.status, 0) << good.err;
+  const std::string out = exported(h, "ORDERS");
+  EXPECT_NE(out.find("600001,10001,01/02/2026,PEN,1,2.00,2.00,O,ANNA KLEIN\r\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("600003,10008,01/02/2026,PEN,1,2.00,2.00,O,B. BAKER\r\n"), std::string::npos) << out;
+  expect_sound(h, "ORDERS");
+  // A lookup that cannot be built could check nothing: the import is refused.
+  fs::rename(h.home() / "B/CUST.SCR", h.home() / "B/CUST.OLD");
+  write_file(h.file("one.csv"), head + "600004,10001,01/02/2026,PEN,1,2.00,2.00,O,\r\n");
+  const JobRun blind = h.zel({"import", "ORDERS", h.file("one.csv").string()});
+  EXPECT_EQ(blind.status, 1);
+  EXPECT_NE(blind.err.find("27-CANNOT READ LOOKUP SCREEN B:CUST; nothing was imported"), std::string::npos) << blind.err;
+  EXPECT_EQ(exported(h, "ORDERS"), out);
+}
+
+TEST(CommandLine, AnImportBringsTheAlternatesIndexUpToDate) {
+  DemoHome h;
+  write_file(h.file("c.csv"), "CUSTOMER NO.,NAME,CITY,STATE,SINCE,RATING (A/B/C)\r\n20001,EVE,AARDVARK,OR,01/31/2020,A\r\n");
+  const JobRun run = h.zel({"import", "CUST", h.file("c.csv").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const JobRun check = h.zel({"check", "CUST"});
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_EQ(check.err, "") << "CUSTCITY holds the new record: nothing waits for a rebuild";
+  EXPECT_EQ(read_all(h.home() / "B/CUSTCITY.INS").find("20001AARDVARK"), 2u) << "first by city";
+}
+
 // What the import of each file gives CUST: the status, a text of stderr
 // (or of stdout when it succeeds), and the view as sound as before.
 struct CsvCase {

@@ -23,7 +23,9 @@ std::string upper(std::string s) {
 
 int check(PackHost& pack, const std::string& view, std::FILE* out, std::ostream& err) {
   PackHost checking(pack.host().drives().home(), true);
-  const std::vector<std::string> problems = check_job(checking, view);
+  std::vector<std::string> notes;
+  const std::vector<std::string> problems = check_job(checking, view, &notes);
+  for (const std::string& n : notes) err << "zel: check " << view << ": " << n << "\n";
   const std::string own = view + ": ";
   for (const std::string& p : problems) {
     if (p.find("01-B:") != std::string::npos) throw JobError("there is no view " + view + " on drive B:");

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "outside/config_reader.h"
+#include "shared/adm_record.h"
 #include "shared/common_state.h"
 #include "shared/screen_file.h"
 #include "shared/view_display.h"
@@ -59,6 +60,23 @@ std::string refusal(std::vector<std::string> messages, const std::string& fallba
 
 }  // namespace
 
+std::string master_of(PackHost& pack, const std::string& view) {
+  std::string adm;
+  if (pack.files().read_file(pack.state().adm_path + "SCREEN.ADM", adm) != FileError::none) return {};
+  std::string master;
+  for (std::size_t at = 0; at + kAdmReclen <= adm.size(); at += kAdmReclen) {
+    const std::string_view raw = std::string_view(adm).substr(at, kAdmReclen);
+    if (adm_table_end(raw)) break;
+    const AdmRecord r = tie_adm_record(raw);
+    if (r.kind == "PC" || r.kind == "DB") continue;
+    const std::string screen = trimmed(r.screen_view), data = trimmed(r.data_view);
+    if (screen.size() < 3 || data.size() < 3 || screen.substr(2) != view) continue;
+    if (adm_is_master(r)) return {};
+    master = data.substr(2);
+  }
+  return master;
+}
+
 PackHost::PackHost(const std::filesystem::path& home, bool stop_at_message)
     : machine_(Drives(home), std::make_unique<MessageKeys>(messages_, stop_at_message)), host_(machine_) {
   // The configuration and the drives as ZELTOP sets them; the jobs need
@@ -90,6 +108,11 @@ std::vector<std::string> PackHost::take_messages() {
 void read_view_screen(PackHost& pack, const std::string& view) {
   CommonState& st = pack.state();
   if (!valid_view_name(view)) throw JobError("\"" + view + "\" is not a view name");
+  // An alternate screen has no files of its own to read, write or build:
+  // its records are its master's, and the master's jobs take its index.
+  if (const std::string master = master_of(pack, view); !master.empty())
+    throw JobError(view + " is an alternate screen of " + master + ": its records and indexes are those of " + master +
+                   ", which the jobs take (`zel rebuild " + master + "` builds the index of " + view + " too)");
   set_view_names(st, 'B', view);
   st.log_name = st.adm_path + "LOGFILE.LOG";
   st.state_code = 0;

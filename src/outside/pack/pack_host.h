@@ -50,8 +50,13 @@ class PackHost {
 // view is refused. `notes` gets the notes shown on the way (a recovery).
 void open_view(PackHost& pack, const std::string& view, std::vector<std::string>& notes);
 
+// The data view of `view` when SCREEN.ADM registers it as an alternate
+// screen of another view and never as a master; empty otherwise.
+std::string master_of(PackHost& pack, const std::string& view);
+
 // Reads the screen file of `view` and sets the lengths and the key field,
-// without touching the other files. Throws JobError when it cannot be read.
+// without touching the other files. Throws JobError when it cannot be read
+// or when `view` is an alternate screen (the jobs take its master).
 void read_view_screen(PackHost& pack, const std::string& view);
 
 // The fields that hold a value in the data record, in screen order.

@@ -15,9 +15,11 @@ namespace zel {
 
 class PackHost;
 
-// What the check found wrong with `view`; empty when its files are sound.
-// Nothing is written.
-std::vector<std::string> check_job(PackHost& pack, const std::string& view);
+// What the check found wrong with `view` and the indexes of its
+// alternates keyed by another field; empty when its files are sound.
+// Nothing is written. `notes` gets what is behind by design (an other
+// index the next opening rebuilds).
+std::vector<std::string> check_job(PackHost& pack, const std::string& view, std::vector<std::string>* notes = nullptr);
 
 struct RebuildResult {
   long records = 0;
@@ -27,7 +29,8 @@ struct RebuildResult {
 // ids 1 .. n dense, the groups half full, the log begun afresh. A journal
 // is replayed first. The records are 1 .. last_id when the control file
 // can be read and the data file holds them; otherwise every whole record
-// of the data file.
+// of the data file. The index of every alternate keyed by another field
+// is built afresh too; an alternate's name rebuilds its master.
 RebuildResult rebuild_job(PackHost& pack, const std::string& view);
 
 enum class ExportFormat { csv, text };

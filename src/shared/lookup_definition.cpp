@@ -1,4 +1,4 @@
-#include "hub/lookup_definition.h"
+#include "shared/lookup_definition.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "shared/compute_compiler.h"
-#include "hub/lookup_table.h"
+#include "shared/lookup_table.h"
 #include "shared/adm_record.h"
 #include "shared/convert.h"
 #include "shared/host.h"

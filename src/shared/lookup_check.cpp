@@ -1,4 +1,4 @@
-#include "entry/lookup_check.h"
+#include "shared/lookup_check.h"
 
 #include <algorithm>
 #include <cstdlib>

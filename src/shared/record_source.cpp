@@ -1,4 +1,4 @@
-#include "print/record_source.h"
+#include "shared/record_source.h"
 
 #include <algorithm>
 
@@ -106,6 +106,7 @@ RecordSource::Got RecordSource::read_record(int id) {
     return Got::failed;
   }
   fields_->load_fields(1, st.field_count);
+  id_ = id;
   return Got::record;
 }
 

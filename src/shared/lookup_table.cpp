@@ -1,4 +1,4 @@
-#include "hub/lookup_table.h"
+#include "shared/lookup_table.h"
 
 #include <algorithm>
 #include <cmath>

@@ -39,6 +39,8 @@ class RecordSource {
   // be used (the message was shown).
   bool open_sorted();
   Got next();
+  // The id of the record next() delivered last.
+  int id() const { return id_; }
 
  private:
   Got next_sorted();
@@ -70,6 +72,7 @@ class RecordSource {
   std::vector<std::int16_t> ids_;
   std::vector<Text> texts_;
   std::size_t at_ = 0;
+  int id_ = 0;
 };
 
 }  // namespace zel
