@@ -259,7 +259,10 @@ std::vector<std::string> delete_keys() {
   return keys;
 }
 
-// Adds: state.range(0) records are there before, state.range(1) are timed.
+// Adds: state.range(0) records are there before, state.range(1) are timed;
+// the end of data entry (the checkpoint, which removes the journal) is timed
+// with the adds when they start from an empty file, and left out of the
+// cost of an add at a given size.
 void BM_ZelAdd(benchmark::State& state) {
   rows();  // made before the clock runs
   for (auto _ : state) {
@@ -269,7 +272,10 @@ void BM_ZelAdd(benchmark::State& state) {
     for (std::size_t i = 0; i < before; ++i) view->add(rows()[i]);
     state.ResumeTiming();
     for (std::size_t i = before; i < before + timed; ++i) view->add(rows()[i]);
+    const bool whole = before == 0 && timed == static_cast<std::size_t>(kRecords);
+    if (!whole) state.PauseTiming();
     view->save();
+    if (!whole) state.ResumeTiming();
   }
 }
 

@@ -31,7 +31,11 @@ bool RecordScan::load_fields(int id) {
       continue;
     }
     const std::size_t at = static_cast<std::size_t>(pos - 1);
-    st.field_value(f) = head(at < st.dat_rec.size() ? std::string_view(st.dat_rec).substr(at) : std::string_view(), len);
+    // In place: the value keeps its storage from record to record.
+    const std::string_view src = at < st.dat_rec.size() ? std::string_view(st.dat_rec).substr(at) : std::string_view();
+    std::string& v = st.field_value(f);
+    v.assign(src.substr(0, std::min(src.size(), static_cast<std::size_t>(len))));
+    v.resize(static_cast<std::size_t>(len), ' ');
   }
   return true;
 }

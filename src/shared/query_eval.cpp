@@ -253,6 +253,9 @@ class Evaluator {
   // The text of operand (kind, ref, len); false for a reference that no
   // compile can have written.
   bool operand_text(int kind, int ref, int len, std::string_view& out) const;
+  // The value of numeric field `ref` (its first text.size() characters),
+  // parsed once per record however many conditions test it.
+  double field_number(int ref, std::string_view text);
   int entries(int s) const { return st_.query_sets(2, s); }
   QueryVerdict bug(int s) const { return QueryVerdict{0, s}; }
 
@@ -260,7 +263,22 @@ class Evaluator {
   const TodaySource& today_;
   const Table* capitals_ = nullptr;
   Operand l_, r_;
+  struct Parsed {
+    int ref;
+    std::size_t len;
+    double value;
+  };
+  std::array<Parsed, 8> parsed_{};
+  std::size_t parsed_count_ = 0;
 };
+
+double Evaluator::field_number(int ref, std::string_view text) {
+  for (std::size_t i = 0; i < parsed_count_; ++i)
+    if (parsed_[i].ref == ref && parsed_[i].len == text.size()) return parsed_[i].value;
+  const double v = number_of(text, nullptr);
+  if (parsed_count_ < parsed_.size()) parsed_[parsed_count_++] = Parsed{ref, text.size(), v};
+  return v;
+}
 
 bool Evaluator::operand_text(int kind, int ref, int len, std::string_view& out) const {
   if (len < 0) return false;
@@ -300,7 +318,9 @@ bool Evaluator::condition(int c, int& v) {
       result = compare_text(l_, r_, 0, scan, op, today_);
     }
   } else if (lkind == kNumberField) {
-    result = compare_numbers(number_of(left, nullptr), number_of(right, nullptr), op, st_.num_tolerance);
+    const double a = field_number(st_.query_conds(2, c), left);
+    const double b = rkind == kNumberField ? field_number(st_.query_conds(6, c), right) : number_of(right, nullptr);
+    result = compare_numbers(a, b, op, st_.num_tolerance);
   } else if (rkind == kTextField) {
     l_.set(left, capitals_);
     r_.set(right, capitals_);

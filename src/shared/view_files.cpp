@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "shared/convert.h"
@@ -384,7 +385,7 @@ bool ViewFiles::read_group(int g) {
       const std::int16_t id = bytes_int16(std::string_view(buf).substr(at, 2));
       if (id < 1 || (st.ctl_dirty != 2 && id > st.last_id)) return fail();
       st.entry_id(i) = id;
-      st.entry_text(i) = buf.substr(at + 2, tl);
+      st.entry_text(i).assign(buf, at + 2, tl);  // in place: no string per entry
     }
   }
   if (slot == view_slot::kIndex)
@@ -484,6 +485,49 @@ bool ViewFiles::write_back_group() {
   st.group_dirty = 0;
   remember_image(g);
   return true;
+}
+
+const std::vector<int>& ViewFiles::chain() {
+  const CommonState& st = host_.state();
+  const int gc = std::max(0, std::min<int>(st.group_count, std::min<int>(st.group_tab.upper(1), st.group_key.upper())));
+  const auto n = static_cast<std::size_t>(gc);
+  // The chain follows from the next pointers alone (row 3 of the table,
+  // one run of cells): it is kept while they are the same.
+  const std::int16_t* next = gc > 0 ? &st.group_tab(3, 1) : nullptr;
+  if (chain_next_.size() == n && (n == 0 || std::memcmp(chain_next_.data(), next, n * sizeof *next) == 0))
+    return chain_;
+  chain_.clear();
+  chain_next_.assign(next, next + n);
+  std::vector<bool> seen(n + 1, false);
+  for (int g = 1; g >= 1 && g <= gc && !seen[static_cast<std::size_t>(g)]; g = st.group_tab(3, g)) {
+    seen[static_cast<std::size_t>(g)] = true;
+    chain_.push_back(g);
+  }
+  if (chain_.size() != n || (gc > 0 && st.group_tab(3, chain_.back()) != 0)) chain_.clear();
+  return chain_;
+}
+
+std::size_t ViewFiles::first_at_or_above(std::string_view key, int m) {
+  const CommonState& st = host_.state();
+  const std::vector<int>& c = chain();
+  const auto below = [&](int g) {
+    const std::string_view gk = st.group_key(g);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(m, 0)); ++i) {
+      const auto a = static_cast<unsigned char>(i < gk.size() ? gk[i] : ' ');
+      const auto b = static_cast<unsigned char>(i < key.size() ? key[i] : ' ');
+      if (a != b) return a < b;
+    }
+    return false;
+  };
+  std::size_t lo = 0, hi = c.size();
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (below(c[mid]))
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
 }
 
 bool ViewFiles::read_entry(int g, int i, std::int16_t& id, Text& text) {

@@ -168,6 +168,14 @@ class ViewFiles {
   // table rather than the loaded groups only.
   void note_reshaped() { reshaped_ = true; }
 
+  // The groups in chain order from group 1, built by one walk and kept
+  // while the next pointers of the table stay the same. Empty when the
+  // chain does not hold (it loops or misses a group). `first_at_or_above` is the position in it of the first group
+  // whose key (first m characters) is not below `key`, by halving (group
+  // keys rise along the chain); the size when every key is below.
+  const std::vector<int>& chain();
+  std::size_t first_at_or_above(std::string_view key, int m);
+
   // Loads group g into entry_id / entry_text (slot 5 in secondary mode
   // reading, state_code 9 or more). Reading stops at the group's count.
   bool read_group(int g);
@@ -248,6 +256,8 @@ class ViewFiles {
   TableImage committed_;
   bool committed_valid_ = false;
   long journal_end_ = -1;  // the journal's length before the change in writing
+  std::vector<int> chain_;  // see chain()
+  std::vector<std::int16_t> chain_next_;  // the next pointers chain_ was built from
 };
 
 }  // namespace zel
