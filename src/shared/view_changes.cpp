@@ -45,7 +45,23 @@ FileError ViewFiles::fetch(int slot, long record) {
   return files.get(slot, record);
 }
 
+void ViewFiles::note_on_disk(long record, const std::string& bytes) {
+  const std::string& file = host_.files().name(view_slot::kIndex);
+  if (file != on_disk_file_) {
+    on_disk_.clear();
+    on_disk_file_ = file;
+  }
+  for (PageWrite& d : on_disk_) {
+    if (d.record == record) {
+      d.bytes = bytes;
+      return;
+    }
+  }
+  on_disk_.push_back({view_slot::kIndex, record, bytes});
+}
+
 const std::string* ViewFiles::disk_page(int slot, long record) const {
+  if (slot != view_slot::kIndex || host_.files().name(slot) != on_disk_file_) return nullptr;
   for (const PageWrite& d : on_disk_)
     if (d.slot == slot && d.record == record) return &d.bytes;
   return nullptr;
@@ -54,8 +70,14 @@ const std::string* ViewFiles::disk_page(int slot, long record) const {
 FileError ViewFiles::store(int slot, long record) {
   FileSlots& files = host_.files();
   if (!held(slot)) {
-    on_disk_.clear();
-    return files.put(slot, record);
+    const FileError e = files.put(slot, record);
+    if (slot == view_slot::kIndex) {
+      if (e == FileError::none)
+        note_on_disk(record, files.buffer(slot));
+      else
+        on_disk_.clear();
+    }
+    return e;
   }
   if (record < 1) return FileError::bad_record;
   if (!files.is_open(slot)) return FileError::not_open;
@@ -99,7 +121,6 @@ void ViewFiles::take_back(bool tell) {
     st.loaded_count = 0;
     st.group_dirty = 0;
   }
-  forget_image();
   verify();
   if (tell) show_cannot_store(host_, st.ctl_name);
 }
@@ -240,8 +261,7 @@ bool ViewFiles::write_pages(const std::vector<PageWrite>& pages) {
   }
   if (ok) {
     for (const PageWrite& p : pages)
-      for (PageWrite& d : on_disk_)
-        if (d.slot == p.slot && d.record == p.record) d.bytes = p.bytes;
+      if (p.slot == view_slot::kIndex) note_on_disk(p.record, p.bytes);
     return true;
   }
   on_disk_.clear();

@@ -318,32 +318,17 @@ long ViewFiles::blocks_in(int slot) const {
 }
 
 void ViewFiles::place(std::string& block, int s, std::int16_t id, std::string_view text) const {
+  // In place, with no string made on the way: the id's two bytes, then the
+  // text cut or blank-filled to text_len.
   const std::size_t at = static_cast<std::size_t>((s - 1) * geometry_.slot_width);
-  block.replace(at, static_cast<std::size_t>(geometry_.slot_width),
-                int16_bytes(id) + padded(text, static_cast<std::size_t>(geometry_.text_len)));
-}
-
-void ViewFiles::forget_image() {
-  image_group_ = 0;
-  image_block_ = 0;
-  image_file_.clear();
-  image_id_.clear();
-  image_text_.clear();
-}
-
-void ViewFiles::remember_image(int g) {
-  const CommonState& st = host_.state();
-  image_group_ = g;
-  image_block_ = st.group_tab(1, g);
-  image_file_ = host_.files().name(view_slot::kIndex);
-  // Element 0 is not used; the texts keep their storage from image to image.
-  const auto n = static_cast<std::size_t>(std::max<int>(st.loaded_count, 0)) + 1;
-  image_id_.resize(n);
-  image_text_.resize(n);
-  for (int e = 1; e <= st.loaded_count; ++e) {
-    image_id_[static_cast<std::size_t>(e)] = st.entry_id(e);
-    image_text_[static_cast<std::size_t>(e)] = st.entry_text(e);
-  }
+  const auto tl = static_cast<std::size_t>(geometry_.text_len);
+  if (at + 2 + tl > block.size()) return;
+  const auto u = static_cast<std::uint16_t>(id);
+  block[at] = static_cast<char>(u & 0xff);
+  block[at + 1] = static_cast<char>(u >> 8);
+  const std::size_t n = std::min(text.size(), tl);
+  std::memcpy(block.data() + at + 2, text.data(), n);
+  std::fill(block.begin() + static_cast<std::ptrdiff_t>(at + 2 + n), block.begin() + static_cast<std::ptrdiff_t>(at + 2 + tl), ' ');
 }
 
 bool ViewFiles::read_group(int g) {
@@ -354,7 +339,7 @@ bool ViewFiles::read_group(int g) {
     st.loaded_group = 0;
     st.loaded_count = 0;
     st.group_dirty = 0;
-    forget_image();
+    on_disk_.clear();
     show_cannot_read(host_, st.ind_name);
     return false;
   };
@@ -370,7 +355,10 @@ bool ViewFiles::read_group(int g) {
   const auto tl = static_cast<std::size_t>(geometry_.text_len);
   long b = st.group_tab(1, g);
   int i = 1;
-  if (slot == view_slot::kIndex) on_disk_.clear();
+  if (slot == view_slot::kIndex) {
+    on_disk_.clear();
+    on_disk_file_ = files.name(slot);
+  }
   for (int k = 0; k < geometry_.blocks_per_group && i <= count; ++k, ++b) {
     const bool staged = held(slot) && std::any_of(pending_.begin(), pending_.end(), [&](const PageWrite& p) {
                           return p.slot == slot && p.record == b;
@@ -388,10 +376,6 @@ bool ViewFiles::read_group(int g) {
       st.entry_text(i).assign(buf, at + 2, tl);  // in place: no string per entry
     }
   }
-  if (slot == view_slot::kIndex)
-    remember_image(g);
-  else
-    forget_image();
   return true;
 }
 
@@ -434,10 +418,6 @@ bool ViewFiles::write_entries(int block, int i1, int i2) {
     if (store(slot, b) != FileError::none) return fail();
   }
   st.group_dirty = 0;
-  // What the disk holds for the loaded group is no longer known.
-  if (image_block_ > 0 && slot == view_slot::kIndex && block <= image_block_ + geometry_.blocks_per_group - 1 &&
-      b >= image_block_)
-    forget_image();
   return true;
 }
 
@@ -460,30 +440,27 @@ bool ViewFiles::write_back_group() {
   const int first = st.group_tab(1, g);
   if (st.state_code >= 3) return write_entries(first, 1, count);
 
-  const bool known = image_group_ == g && st.loaded_group == g && image_block_ == first &&
-                     image_file_ == host_.files().name(view_slot::kIndex);
-  const int spb = geometry_.slots_per_block;
-  const std::string blanks(static_cast<std::size_t>(geometry_.block_bytes), ' ');
+  // A block whose entries are byte for byte what the disk holds (as the
+  // group was read, or as the last change wrote it) is not written again.
   FileSlots& files = host_.files();
+  const bool known = st.loaded_group == g && on_disk_file_ == files.name(view_slot::kIndex);
+  const int spb = geometry_.slots_per_block;
+  const auto sw = static_cast<std::size_t>(geometry_.slot_width);
+  std::string& text = files.buffer(view_slot::kIndex);
   for (int i1 = 1; i1 <= count; i1 += spb) {
     const int i2 = std::min(count, i1 + spb - 1);
-    bool changed = !known;
-    for (int i = i1; i <= i2 && !changed; ++i)
-      changed = static_cast<std::size_t>(i) >= image_id_.size() ||
-                image_id_[static_cast<std::size_t>(i)] != st.entry_id(i) ||
-                image_text_[static_cast<std::size_t>(i)] != st.entry_text(i);
-    if (!changed) continue;
-    std::string text = blanks;
+    const long b = first + (i1 - 1) / spb;
+    text.assign(static_cast<std::size_t>(geometry_.block_bytes), ' ');
     for (int i = i1; i <= i2; ++i) place(text, i - i1 + 1, st.entry_id(i), st.entry_text(i));
-    files.buffer(view_slot::kIndex) = text;
-    if (store(view_slot::kIndex, first + (i1 - 1) / spb) != FileError::none) {
-      forget_image();
+    const std::string* disk = known ? disk_page(view_slot::kIndex, b) : nullptr;
+    const std::size_t used = static_cast<std::size_t>(i2 - i1 + 1) * sw;
+    if (disk != nullptr && disk->size() >= used && disk->compare(0, used, text, 0, used) == 0) continue;
+    if (store(view_slot::kIndex, b) != FileError::none) {
       show_cannot_store(host_, st.ind_name);
       return false;
     }
   }
   st.group_dirty = 0;
-  remember_image(g);
   return true;
 }
 

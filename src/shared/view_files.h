@@ -213,10 +213,6 @@ class ViewFiles {
   long blocks_in(int slot) const;
   // Places one entry into the block text at slot s (1-based).
   void place(std::string& block, int s, std::int16_t id, std::string_view text) const;
-  // What the blocks of the loaded group hold on disk, so that a write-back
-  // writes only the blocks that changed.
-  void remember_image(int g);
-  void forget_image();
   // Record `record` of slot 1 or 3 into / from the slot's buffer, through
   // the pages of the change in the making.
   FileError fetch(int slot, long record);
@@ -234,23 +230,20 @@ class ViewFiles {
   Host& host_;
   IndexGeometry geometry_;
   TableFault fault_ = TableFault::none;
-  // The counted entries of group image_group_, whose blocks start at
-  // image_block_ of index file image_file_, as the disk holds them.
-  int image_group_ = 0;
-  int image_block_ = 0;
-  std::string image_file_;
-  std::vector<std::int16_t> image_id_;
-  std::vector<Text> image_text_;
-
   // The change in the making, and the table as the last acknowledged
   // change left it.
   bool staging_ = false;
   std::vector<PageWrite> pending_;
   std::vector<int> touched_;  // the groups loaded while the change was made
   bool reshaped_ = false;     // groups were split or dropped in the change
-  // Index blocks as the disk holds them (those of the group read last).
+  // Index blocks as the disk holds them (those of the group read last, in
+  // index file on_disk_file_), so that a write-back writes only the blocks
+  // that changed.
   std::vector<PageWrite> on_disk_;
+  std::string on_disk_file_;
   const std::string* disk_page(int slot, long record) const;
+  // Index block `record` now holds `bytes` on the disk.
+  void note_on_disk(long record, const std::string& bytes);
   std::vector<std::string> pending_log_;
   std::string log_buffer_;  // acknowledged changes' log lines not yet written
   TableImage committed_;
