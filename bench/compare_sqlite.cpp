@@ -27,6 +27,7 @@
 #include "ask/query_compiler.h"
 #include "order/record_scan.h"
 #include "shared/query_eval.h"
+#include "shared/query_fields.h"
 #include "shared/record_update.h"
 #include "shared/view_files.h"
 #include "temp_home.h"
@@ -275,7 +276,9 @@ void BM_ZelAdd(benchmark::State& state) {
     const bool whole = before == 0 && timed == static_cast<std::size_t>(kRecords);
     if (!whole) state.PauseTiming();
     view->save();
-    if (!whole) state.ResumeTiming();
+    if (whole) state.PauseTiming();
+    view.reset();  // the files are removed outside the time
+    state.ResumeTiming();
   }
 }
 
@@ -288,6 +291,9 @@ void BM_SqliteAdd(benchmark::State& state) {
     for (std::size_t i = 0; i < before; ++i) db->add(rows()[i]);
     state.ResumeTiming();
     for (std::size_t i = before; i < before + timed; ++i) db->add(rows()[i]);
+    state.PauseTiming();
+    db.reset();
+    state.ResumeTiming();
   }
 }
 
@@ -301,6 +307,9 @@ void BM_ZelDelete(benchmark::State& state) {
     state.ResumeTiming();
     for (const std::string& k : keys) view->remove(k);
     view->save();
+    state.PauseTiming();
+    view.reset();
+    state.ResumeTiming();
   }
 }
 
@@ -314,6 +323,9 @@ void BM_SqliteDelete(benchmark::State& state) {
     db->exec("COMMIT");
     state.ResumeTiming();
     for (const std::string& k : keys) db->remove(k);
+    state.PauseTiming();
+    db.reset();
+    state.ResumeTiming();
   }
 }
 
@@ -322,6 +334,8 @@ void BM_SqliteDelete(benchmark::State& state) {
 void BM_ZelScan(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
+    // The block ends while the time is paused: the files are removed outside it.
+    {
     auto view = std::make_unique<ZelView>();
     for (const Row& r : rows()) view->add(r);
     view->save();
@@ -333,11 +347,16 @@ void BM_ZelScan(benchmark::State& state) {
     long passed = 0;
     state.ResumeTiming();
     if (state.range(0) == 0) {
+      // As a pass over the records does it: the fields the query tests,
+      // and the others for a record that qualifies.
       RecordUpdate fields(files);
+      const QueryFields tested(s);
       for (int id = 1; id <= s.last_id; ++id) {
         if (!files.read_data_record(id)) std::abort();
+        tested.load(s);
+        if (judge_record(s, today).result == 0) continue;
         fields.load_fields(1, s.field_count);
-        passed += judge_record(s, today).result;
+        ++passed;
       }
     } else {
       RecordScan scan(files);
@@ -346,7 +365,10 @@ void BM_ZelScan(benchmark::State& state) {
         ++passed;
       }
     }
+    state.PauseTiming();
     state.counters["passed"] = static_cast<double>(passed);
+    }
+    state.ResumeTiming();
   }
 }
 
@@ -362,6 +384,9 @@ void BM_SqliteScan(benchmark::State& state) {
                                                       " ORDER BY k";
     state.ResumeTiming();
     state.counters["passed"] = static_cast<double>(db->count(sql));
+    state.PauseTiming();
+    db.reset();
+    state.ResumeTiming();
   }
 }
 

@@ -27,8 +27,14 @@ ssize_t read_at(int fd, char* out, std::size_t n, off_t offset) {
 }  // namespace
 
 BlockCache::Block* BlockCache::find(int slot, long index) {
-  for (Block& b : blocks_)
-    if (b.slot == slot && b.index == index) return &b;
+  // A pass in file order asks for the same block many times in a row.
+  if (hit_ < blocks_.size() && blocks_[hit_].slot == slot && blocks_[hit_].index == index) return &blocks_[hit_];
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    if (blocks_[i].slot == slot && blocks_[i].index == index) {
+      hit_ = i;
+      return &blocks_[i];
+    }
+  }
   return nullptr;
 }
 

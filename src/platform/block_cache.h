@@ -49,6 +49,7 @@ class BlockCache {
 
   std::vector<Block> blocks_;
   std::uint64_t tick_ = 0;
+  std::size_t hit_ = 0;  // the block found last
   int last_slot_ = 0;
   long last_miss_ = -2;
 };

@@ -268,7 +268,7 @@ class Evaluator {
     std::size_t len;
     double value;
   };
-  std::array<Parsed, 8> parsed_{};
+  std::array<Parsed, 8> parsed_;  // only the first parsed_count_ are set
   std::size_t parsed_count_ = 0;
 };
 
@@ -296,14 +296,17 @@ bool Evaluator::operand_text(int kind, int ref, int len, std::string_view& out) 
 
 bool Evaluator::condition(int c, int& v) {
   if (!st_.query_conds.contains(7, c)) return false;
-  const int lkind = st_.query_conds(1, c), rkind = st_.query_conds(5, c), op = st_.query_conds(4, c);
+  // Rows 1..7 of column c, read once (the table is rows of columns).
+  const std::int16_t* cell = &st_.query_conds(1, c);
+  const auto stride = static_cast<std::size_t>(st_.query_conds.upper(1));
+  const auto row = [&](int k) { return static_cast<int>(cell[static_cast<std::size_t>(k - 1) * stride]); };
+  const int lkind = row(1), rkind = row(5), op = row(4);
   auto valid_kind = [](int k) { return k == kTextField || k == kNumberField || k == kConstant; };
   if (!valid_kind(lkind) || !valid_kind(rkind) || (lkind == kConstant && rkind == kConstant) || op < 1 || op > 6)
     return false;
   std::string_view left, right;
-  if (!operand_text(lkind, st_.query_conds(2, c), st_.query_conds(3, c), left) ||
-      !operand_text(rkind, st_.query_conds(6, c), st_.query_conds(7, c), right))
-    return false;
+  const int lref = row(2), rref = row(6);
+  if (!operand_text(lkind, lref, row(3), left) || !operand_text(rkind, rref, row(7), right)) return false;
   const bool scan = st_.query_flags.contains(c) && st_.query_flags(c) == 1;
   if (capitals_ == nullptr) capitals_ = &capitals(st_);
 
@@ -318,8 +321,8 @@ bool Evaluator::condition(int c, int& v) {
       result = compare_text(l_, r_, 0, scan, op, today_);
     }
   } else if (lkind == kNumberField) {
-    const double a = field_number(st_.query_conds(2, c), left);
-    const double b = rkind == kNumberField ? field_number(st_.query_conds(6, c), right) : number_of(right, nullptr);
+    const double a = field_number(lref, left);
+    const double b = rkind == kNumberField ? field_number(rref, right) : number_of(right, nullptr);
     result = compare_numbers(a, b, op, st_.num_tolerance);
   } else if (rkind == kTextField) {
     l_.set(left, capitals_);

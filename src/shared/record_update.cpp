@@ -4,6 +4,7 @@
 
 #include "shared/host.h"
 #include "shared/line_editor.h"
+#include "shared/query_fields.h"
 #include "shared/screen_frame.h"
 #include "shared/view_files.h"
 
@@ -520,18 +521,8 @@ void RecordUpdate::load_fields(int a, int b) {
   CommonState& st = host_.state();
   const int last = std::min<int>(b, st.field_attr.upper(1));
   for (int f = std::max(a, 1); f <= last; ++f) {
-    const int pos = st.field_attr(5, f), len = st.field_attr(3, f);
-    if (pos < 1 || len <= 0) {
-      st.field_value(f).clear();
-      continue;
-    }
-    const std::size_t at = static_cast<std::size_t>(pos - 1);
-    // In place: the value keeps its storage from record to record.
-    const std::string_view src = at < st.dat_rec.size() ? std::string_view(st.dat_rec).substr(at) : std::string_view();
-    Text& v = st.field_value(f);
-    v.assign(src.substr(0, std::min(src.size(), static_cast<std::size_t>(len))));
-    v.resize(static_cast<std::size_t>(len), ' ');
-    if (st.field_attr(16, f) == 1) keep(f, st.field_value(f));
+    load_field_from_record(st, f);
+    if (st.field_attr(16, f) == 1 && st.field_attr(5, f) >= 1 && st.field_attr(3, f) > 0) keep(f, st.field_value(f));
   }
 }
 
