@@ -32,7 +32,7 @@ bool ViewFiles::held(int slot) const {
   return staging_ && (slot == view_slot::kIndex || slot == view_slot::kData);
 }
 
-FileError ViewFiles::fetch(int slot, long record) {
+FileError ViewFiles::fetch(int slot, long record, bool cached) {
   FileSlots& files = host_.files();
   if (held(slot)) {
     for (const PageWrite& p : pending_) {
@@ -42,7 +42,11 @@ FileError ViewFiles::fetch(int slot, long record) {
       }
     }
   }
-  return files.get(slot, record);
+  if (cached) return files.get(slot, record);
+  std::string bytes;
+  const FileError e = files.read_records(slot, record, 1, bytes);
+  if (e == FileError::none) files.buffer(slot) = std::move(bytes);
+  return e;
 }
 
 void ViewFiles::note_on_disk(long record, const std::string& bytes) {
@@ -237,27 +241,40 @@ bool ViewFiles::write_pages(const std::vector<PageWrite>& pages) {
     std::string bytes;
   };
   const long index_len = files.length(view_slot::kIndex), data_len = files.length(view_slot::kData);
+  // Pages that follow one another in a file (the blocks of a group) are
+  // written in one go.
+  std::vector<std::size_t> order(pages.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+    return std::pair(pages[x].slot, pages[x].record) < std::pair(pages[y].slot, pages[y].record);
+  });
   std::vector<Undo> undo;
+  std::string run;
   bool ok = true;
-  for (const PageWrite& p : pages) {
-    const long end = p.slot == view_slot::kIndex ? index_len : data_len;
-    Undo u{p.slot, p.record, {}};
-    if (p.record * files.reclen(p.slot) <= end) {
-      if (const std::string* known = disk_page(p.slot, p.record)) {
-        u.bytes = *known;
-      } else if (files.get(p.slot, p.record) != FileError::none) {
-        ok = false;
-        break;
-      } else {
-        u.bytes = files.buffer(p.slot);
+  for (std::size_t i = 0; i < order.size() && ok;) {
+    const PageWrite& head = pages[order[i]];
+    std::size_t j = i + 1;
+    while (j < order.size() && pages[order[j]].slot == head.slot &&
+           pages[order[j]].record == head.record + static_cast<long>(j - i))
+      ++j;
+    const long end = head.slot == view_slot::kIndex ? index_len : data_len;
+    run.clear();
+    for (std::size_t k = i; k < j && ok; ++k) {
+      const PageWrite& p = pages[order[k]];
+      Undo u{p.slot, p.record, {}};
+      if (p.record * files.reclen(p.slot) <= end) {
+        // The old bytes are read past the read cache: they are wanted only
+        // should the change have to be taken back.
+        if (const std::string* known = disk_page(p.slot, p.record))
+          u.bytes = *known;
+        else if (files.read_records(p.slot, p.record, 1, u.bytes) != FileError::none)
+          ok = false;
       }
+      undo.push_back(std::move(u));
+      run += p.bytes;
     }
-    files.buffer(p.slot) = p.bytes;
-    if (files.put(p.slot, p.record) != FileError::none) {
-      ok = false;
-      break;
-    }
-    undo.push_back(std::move(u));
+    if (ok && files.write_records(head.slot, head.record, run) != FileError::none) ok = false;
+    i = j;
   }
   if (ok) {
     for (const PageWrite& p : pages)

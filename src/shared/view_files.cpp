@@ -197,6 +197,15 @@ bool ViewFiles::read_data_record(long id) {
   return true;
 }
 
+bool ViewFiles::read_single_data_record(long id) {
+  if (fetch(view_slot::kData, id, false) != FileError::none) {
+    show_cannot_read(host_, host_.state().dat_name);
+    return false;
+  }
+  get_data_record();
+  return true;
+}
+
 bool ViewFiles::write_data_record(long id) {
   put_data_record();
   if (store(view_slot::kData, id) != FileError::none) {
@@ -359,21 +368,31 @@ bool ViewFiles::read_group(int g) {
     on_disk_.clear();
     on_disk_file_ = files.name(slot);
   }
+  // The group's blocks lie one after the other: read in one go unless the
+  // change in the making holds one of them.
+  const auto bb = static_cast<std::size_t>(geometry_.block_bytes);
+  const long needed = std::min<long>(geometry_.blocks_per_group, (count + geometry_.slots_per_block - 1) / geometry_.slots_per_block);
+  const bool any_staged = held(slot) && std::any_of(pending_.begin(), pending_.end(), [&](const PageWrite& p) {
+                            return p.slot == slot && p.record >= b && p.record < b + needed;
+                          });
+  const bool whole = !any_staged && needed > 1;
+  if (whole && files.read_records(slot, b, needed, group_bytes_) != FileError::none) return fail();
   for (int k = 0; k < geometry_.blocks_per_group && i <= count; ++k, ++b) {
-    const bool staged = held(slot) && std::any_of(pending_.begin(), pending_.end(), [&](const PageWrite& p) {
+    const bool staged = any_staged && std::any_of(pending_.begin(), pending_.end(), [&](const PageWrite& p) {
                           return p.slot == slot && p.record == b;
                         });
-    if (fetch(slot, b) != FileError::none) return fail();
-    const std::string& buf = files.buffer(slot);
+    if (!whole && fetch(slot, b) != FileError::none) return fail();
+    const std::string_view buf =
+        whole ? std::string_view(group_bytes_).substr(static_cast<std::size_t>(k) * bb, bb) : std::string_view(files.buffer(slot));
     // The blocks as the disk holds them: the old bytes, should the change
     // that rewrites them have to be taken back.
-    if (slot == view_slot::kIndex && !staged) on_disk_.push_back({slot, b, buf});
+    if (slot == view_slot::kIndex && !staged) on_disk_.push_back({slot, b, std::string(buf)});
     for (int s = 1; s <= geometry_.slots_per_block && i <= count; ++s, ++i) {
       const std::size_t at = static_cast<std::size_t>(s - 1) * sw;
-      const std::int16_t id = bytes_int16(std::string_view(buf).substr(at, 2));
+      const std::int16_t id = bytes_int16(buf.substr(at, 2));
       if (id < 1 || (st.ctl_dirty != 2 && id > st.last_id)) return fail();
       st.entry_id(i) = id;
-      st.entry_text(i).assign(buf, at + 2, tl);  // in place: no string per entry
+      st.entry_text(i).assign(buf.substr(at + 2, tl));  // in place: no string per entry
     }
   }
   return true;

@@ -134,6 +134,9 @@ class ViewFiles {
   // is shown (06 or 05 with the data file's name) and returns false.
   bool read_data_record(long id);
   bool write_data_record(long id);
+  // The same for one record looked up on its own (not part of a pass over
+  // many): it is read past the read cache, which it would only fill.
+  bool read_single_data_record(long id);
   // Record `id` of slot 4 into other_rec.
   bool read_other_record(long id);
 
@@ -215,7 +218,7 @@ class ViewFiles {
   void place(std::string& block, int s, std::int16_t id, std::string_view text) const;
   // Record `record` of slot 1 or 3 into / from the slot's buffer, through
   // the pages of the change in the making.
-  FileError fetch(int slot, long record);
+  FileError fetch(int slot, long record, bool cached = true);
   FileError store(int slot, long record);
   bool held(int slot) const;
   // The change into the journal, then into the files; false (nothing
@@ -241,6 +244,7 @@ class ViewFiles {
   // that changed.
   std::vector<PageWrite> on_disk_;
   std::string on_disk_file_;
+  std::string group_bytes_;  // the blocks of the group being read
   const std::string* disk_page(int slot, long record) const;
   // Index block `record` now holds `bytes` on the disk.
   void note_on_disk(long record, const std::string& bytes);
