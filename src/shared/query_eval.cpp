@@ -66,9 +66,16 @@ class Operand {
       big_.resize(n_);
       p_ = big_.data();
     }
-    for (std::size_t i = 0; i < n_; ++i) {
-      auto c = static_cast<unsigned char>(src[i]);
-      p_[i] = table != nullptr ? (*table)[c] : c;
+    // Through local pointers: a store through a character pointer could
+    // otherwise change p_ and n_, which would be read again per character.
+    unsigned char* out = p_;
+    const std::size_t n = n_;
+    const auto* in = reinterpret_cast<const unsigned char*>(src.data());
+    if (table == nullptr) {
+      if (n > 0) std::memcpy(out, in, n);
+    } else {
+      const unsigned char* t = table->data();
+      for (std::size_t i = 0; i < n; ++i) out[i] = t[in[i]];
     }
   }
   unsigned char* data() { return p_; }

@@ -292,18 +292,20 @@ bool RecordUpdate::split() {
   CommonState& st = host_.state();
   const int g = cur_group;
   const int full = st.loaded_count;
-  if (!room_for_split() || g < 1 || g != st.loaded_group) {
+  // room_for_split, with the free range looked for once.
+  const int first = st.group_count + 1 <= st.group_tab.upper(1) && st.group_count + 1 <= st.group_key.upper()
+                        ? free_block_range()
+                        : 0;
+  if (first == 0 || g < 1 || g != st.loaded_group) {
     show_cannot_store(host_, st.ind_name);
     return false;
   }
   const int half = st.group_capacity / 2;
-  const int first = free_block_range();
   const int G = st.group_count + 1;
   const Text g_key = st.group_key(g);
   const std::int16_t g_next = st.group_tab(3, g);
   const std::int16_t g_count = st.group_tab(2, g);
 
-  files_.note_reshaped();
   st.group_count = static_cast<std::int16_t>(G);
   st.group_tab(1, G) = static_cast<std::int16_t>(first);
   st.group_key(G) = g_key;
@@ -321,6 +323,7 @@ bool RecordUpdate::split() {
     st.group_dirty = 1;
     return false;
   }
+  files_.note_split(g, G);
   st.loaded_count = static_cast<std::int16_t>(half);
   st.loaded_group = static_cast<std::int16_t>(g);
   st.group_dirty = 1;

@@ -107,7 +107,26 @@ void ViewFiles::begin_change() {
   pending_log_.clear();
   touched_.assign(1, host_.state().loaded_group);
   reshaped_ = false;
+  split_groups_ = 0;
   staging_ = true;
+}
+
+void ViewFiles::note_split(int g, int added) {
+  const CommonState& st = host_.state();
+  touched_.push_back(g);
+  touched_.push_back(added);
+  ++split_groups_;
+  // The kept chain follows: the new group comes after g.
+  const auto it = std::find(chain_.begin(), chain_.end(), g);
+  const auto n = static_cast<std::size_t>(st.group_count);
+  if (it == chain_.end() || chain_next_.size() + 1 != n || static_cast<std::size_t>(added) != n) {
+    chain_next_.clear();  // built afresh at the next use
+    chain_.clear();
+    return;
+  }
+  chain_.insert(it + 1, added);
+  chain_next_[static_cast<std::size_t>(g - 1)] = st.group_tab(3, g);
+  chain_next_.push_back(st.group_tab(3, added));
 }
 
 void ViewFiles::abandon_change() {
@@ -147,7 +166,8 @@ bool ViewFiles::commit_change() {
   // A group key changes only with its group's entry count, or when groups
   // are split or dropped (the group count changes): other keys need no
   // comparing.
-  const bool reshaped = reshaped_ || committed_.groups.size() != static_cast<std::size_t>(gc);
+  const bool reshaped =
+      reshaped_ || committed_.groups.size() + static_cast<std::size_t>(split_groups_) != static_cast<std::size_t>(gc);
   touched_.push_back(st.loaded_group);
   std::sort(touched_.begin(), touched_.end());
   touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());

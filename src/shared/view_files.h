@@ -170,6 +170,10 @@ class ViewFiles {
   // in the table (a split, a drop), so that the change compares the whole
   // table rather than the loaded groups only.
   void note_reshaped() { reshaped_ = true; }
+  // Told when group g was split and its upper half became the new group
+  // `added` (the table already updated): only those two groups differ, and
+  // the kept chain takes the new group after g.
+  void note_split(int g, int added);
 
   // The groups in chain order from group 1, built by one walk and kept
   // while the next pointers of the table stay the same. Empty when the
@@ -238,7 +242,8 @@ class ViewFiles {
   bool staging_ = false;
   std::vector<PageWrite> pending_;
   std::vector<int> touched_;  // the groups loaded while the change was made
-  bool reshaped_ = false;     // groups were split or dropped in the change
+  bool reshaped_ = false;     // groups were dropped (or the table rebuilt) in the change
+  int split_groups_ = 0;      // groups added by splits in the change
   // Index blocks as the disk holds them (those of the group read last, in
   // index file on_disk_file_), so that a write-back writes only the blocks
   // that changed.
