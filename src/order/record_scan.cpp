@@ -5,6 +5,7 @@
 #include "shared/common_state.h"
 #include "shared/host.h"
 #include "shared/query_eval.h"
+#include "shared/query_fields.h"
 #include "shared/query_key_range.h"
 #include "shared/view_display.h"
 
@@ -25,15 +26,7 @@ RecordScan::RecordScan(ViewFiles& files, bool test_query)
 bool RecordScan::load_fields(int id) {
   if (!files_.read_data_record(id)) return false;
   CommonState& st = host_.state();
-  for (int f = 1; f <= st.field_count; ++f) {
-    const int pos = st.field_attr(attr::kRecordPos, f), len = st.field_attr(attr::kLength, f);
-    if (pos < 1 || len <= 0) {
-      st.field_value(f).clear();
-      continue;
-    }
-    const std::size_t at = static_cast<std::size_t>(pos - 1);
-    st.field_value(f) = head(at < st.dat_rec.size() ? std::string_view(st.dat_rec).substr(at) : std::string_view(), len);
-  }
+  for (int f = 1; f <= st.field_count; ++f) load_field_from_record(st, f);
   return true;
 }
 
@@ -103,6 +96,11 @@ RecordScan::Step RecordScan::next() {
           st.field_value(f) = head(std::string_view(entry).substr(std::min<std::size_t>(static_cast<std::size_t>(pos - 1), entry.size())),
                                    st.field_attr(attr::kLength, f));
       }
+    } else if (!st.query.empty()) {
+      // Only the fields the query tests, until the record qualifies.
+      if (!query_fields_) query_fields_.emplace(st);
+      if (!files_.read_data_record(id_)) return Step::failed;
+      query_fields_->load(st);
     } else if (!load_fields(id_)) {
       return Step::failed;
     }
@@ -113,6 +111,8 @@ RecordScan::Step RecordScan::next() {
       if (pass == 0) continue;
     }
     if (by_entry && !load_fields(id_)) return Step::failed;
+    if (!by_entry && !st.query.empty())
+      for (int f = 1; f <= st.field_count; ++f) load_field_from_record(st, f);
     return Step::record;
   }
   return Step::end;

@@ -8,6 +8,9 @@
 // first when key_range_on is 1). Each record delivered is in dat_rec and
 // field_value.
 
+#include <optional>
+
+#include "shared/query_fields.h"
 #include "shared/view_files.h"
 
 namespace zel {
@@ -41,6 +44,7 @@ class RecordScan {
   bool in_group_ = false;
   bool ended_ = false;
   int id_ = 0;
+  std::optional<QueryFields> query_fields_;  // made at the first record
 };
 
 }  // namespace zel

@@ -91,6 +91,7 @@ int CountedFaults::before(FileOp) {
 struct FileSlots::Slot {
   Kind kind = kNone;
   std::string name;
+  std::filesystem::path path;  // as resolved when opened
   Fd fd;
   int reclen = 0;
   std::string buffer;
@@ -111,7 +112,26 @@ FileSlots::Slot* FileSlots::slot_at(int slot) const {
 }
 
 void FileSlots::close(int slot) {
-  if (Slot* s = slot_at(slot)) *s = Slot{};
+  if (Slot* s = slot_at(slot)) {
+    if (s->kind == kRandom) cache_.drop(slot);
+    *s = Slot{};
+  }
+}
+
+void FileSlots::forget_file(const std::filesystem::path& path, int except) {
+  for (int i = 1; i <= kSlots; ++i) {
+    const Slot* t = slots_[static_cast<std::size_t>(i)].get();
+    if (i != except && t->kind == kRandom && t->path == path) cache_.drop(i);
+  }
+}
+
+void FileSlots::wrote(int slot, long offset, std::string_view bytes, bool ok) {
+  const Slot* s = slot_at(slot);
+  if (ok)
+    cache_.wrote(slot, static_cast<off_t>(offset), bytes.data(), bytes.size());
+  else
+    cache_.drop(slot);  // what the file holds there is not known
+  forget_file(s->path, slot);
 }
 
 void FileSlots::close_all() {
@@ -141,6 +161,7 @@ FileError FileSlots::open_random(int slot, std::string_view name, int reclen, bo
   if (fd < 0) return from_errno(errno);
   s->kind = kRandom;
   s->name = std::string(name);
+  s->path = path;
   s->fd = Fd(fd);
   s->reclen = reclen;
   s->buffer.assign(static_cast<std::size_t>(reclen), ' ');
@@ -201,17 +222,11 @@ FileError FileSlots::get(int slot, long record) {
   if (!s || s->kind != kRandom) return FileError::not_open;
   if (record < 1) return FileError::bad_record;
   s->buffer.assign(static_cast<std::size_t>(s->reclen), '\0');
-  off_t offset = static_cast<off_t>(record - 1) * s->reclen;
+  const off_t offset = static_cast<off_t>(record - 1) * s->reclen;
   std::size_t done = 0;
-  while (done < s->buffer.size()) {
-    ssize_t n = ::pread(s->fd.get(), s->buffer.data() + done, s->buffer.size() - done,
-                        offset + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return from_errno(errno);
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
+  if (const int err = cache_.read(slot, s->fd.get(), offset, s->buffer.data(), s->buffer.size(), done)) {
+    s->buffer.assign(static_cast<std::size_t>(s->reclen), '\0');
+    return from_errno(err);
   }
   return done == s->buffer.size() ? FileError::none : FileError::beyond_end;
 }
@@ -248,6 +263,7 @@ FileError FileSlots::put(int slot, long record) {
   const long end = record * s->reclen;
   const FileError e = write_all(s->fd.get(), s->buffer.data(), s->buffer.size(),
                                 static_cast<off_t>(record - 1) * s->reclen, true);
+  wrote(slot, (record - 1) * s->reclen, s->buffer, e == FileError::none);
   s->size = e != FileError::none ? -1 : s->size >= 0 ? std::max(s->size, end) : -1;
   return e;
 }
@@ -260,6 +276,7 @@ FileError FileSlots::write_records(int slot, long first, std::string_view bytes)
   if (int err = injected(FileOp::write)) return from_errno(err);
   const long end = (first - 1) * s->reclen + static_cast<long>(bytes.size());
   const FileError e = write_all(s->fd.get(), bytes.data(), bytes.size(), static_cast<off_t>(first - 1) * s->reclen, true);
+  wrote(slot, (first - 1) * s->reclen, bytes, e == FileError::none);
   s->size = e != FileError::none ? -1 : s->size >= 0 ? std::max(s->size, end) : -1;
   return e;
 }
@@ -355,6 +372,10 @@ FileError FileSlots::truncate(int slot, long bytes) {
   if (!s || (s->kind != kRandom && s->kind != kOutput && s->kind != kAppend) || bytes < 0) return FileError::not_open;
   if (int err = injected(FileOp::truncate)) return from_errno(err);
   s->size = -1;
+  if (s->kind == kRandom) {
+    cache_.drop(slot);
+    forget_file(s->path, slot);
+  }
   while (::ftruncate(s->fd.get(), static_cast<off_t>(bytes)) != 0)
     if (errno != EINTR) return from_errno(errno);
   s->size = bytes;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/block_cache.h"
 #include "platform/drives.h"
 #include "platform/file_faults.h"
 
@@ -49,7 +50,7 @@ class FileSlots {
   int reclen(int slot) const;
   // Reads record n (1-based) into the buffer; a record that was never
   // written reads as zero bytes, and one past the end also reports
-  // beyond_end.
+  // beyond_end. Reads go through the read cache of large blocks.
   FileError get(int slot, long record);
   // Reads `count` records from record `first` (1-based) into `out` in one
   // go; past the end of the file `out` holds the whole records there were
@@ -109,11 +110,17 @@ class FileSlots {
   // 0, or the errno the installed hook fails the operation with.
   int injected(FileOp op) const { return faults_ ? faults_->before(op) : 0; }
   FileError sync_dir_of(const std::filesystem::path& file) const;
+  // Bytes written at `offset` through random slot `slot` (`ok`: the write
+  // succeeded): its cached blocks follow them, and every other slot's blocks
+  // of the same file are forgotten.
+  void wrote(int slot, long offset, std::string_view bytes, bool ok);
+  void forget_file(const std::filesystem::path& path, int except);
 
   const Drives& drives_;
   std::vector<std::unique_ptr<Slot>> slots_;
   SyncLevel sync_level_ = SyncLevel::normal;
   FileFaults* faults_ = nullptr;
+  BlockCache cache_;
 };
 
 }  // namespace zel

@@ -66,9 +66,16 @@ class Operand {
       big_.resize(n_);
       p_ = big_.data();
     }
-    for (std::size_t i = 0; i < n_; ++i) {
-      auto c = static_cast<unsigned char>(src[i]);
-      p_[i] = table != nullptr ? (*table)[c] : c;
+    // Through local pointers: a store through a character pointer could
+    // otherwise change p_ and n_, which would be read again per character.
+    unsigned char* out = p_;
+    const std::size_t n = n_;
+    const auto* in = reinterpret_cast<const unsigned char*>(src.data());
+    if (table == nullptr) {
+      if (n > 0) std::memcpy(out, in, n);
+    } else {
+      const unsigned char* t = table->data();
+      for (std::size_t i = 0; i < n; ++i) out[i] = t[in[i]];
     }
   }
   unsigned char* data() { return p_; }
@@ -253,6 +260,9 @@ class Evaluator {
   // The text of operand (kind, ref, len); false for a reference that no
   // compile can have written.
   bool operand_text(int kind, int ref, int len, std::string_view& out) const;
+  // The value of numeric field `ref` (its first text.size() characters),
+  // parsed once per record however many conditions test it.
+  double field_number(int ref, std::string_view text);
   int entries(int s) const { return st_.query_sets(2, s); }
   QueryVerdict bug(int s) const { return QueryVerdict{0, s}; }
 
@@ -260,7 +270,22 @@ class Evaluator {
   const TodaySource& today_;
   const Table* capitals_ = nullptr;
   Operand l_, r_;
+  struct Parsed {
+    int ref;
+    std::size_t len;
+    double value;
+  };
+  std::array<Parsed, 8> parsed_;  // only the first parsed_count_ are set
+  std::size_t parsed_count_ = 0;
 };
+
+double Evaluator::field_number(int ref, std::string_view text) {
+  for (std::size_t i = 0; i < parsed_count_; ++i)
+    if (parsed_[i].ref == ref && parsed_[i].len == text.size()) return parsed_[i].value;
+  const double v = number_of(text, nullptr);
+  if (parsed_count_ < parsed_.size()) parsed_[parsed_count_++] = Parsed{ref, text.size(), v};
+  return v;
+}
 
 bool Evaluator::operand_text(int kind, int ref, int len, std::string_view& out) const {
   if (len < 0) return false;
@@ -278,14 +303,17 @@ bool Evaluator::operand_text(int kind, int ref, int len, std::string_view& out) 
 
 bool Evaluator::condition(int c, int& v) {
   if (!st_.query_conds.contains(7, c)) return false;
-  const int lkind = st_.query_conds(1, c), rkind = st_.query_conds(5, c), op = st_.query_conds(4, c);
+  // Rows 1..7 of column c, read once (the table is rows of columns).
+  const std::int16_t* cell = &st_.query_conds(1, c);
+  const auto stride = static_cast<std::size_t>(st_.query_conds.upper(1));
+  const auto row = [&](int k) { return static_cast<int>(cell[static_cast<std::size_t>(k - 1) * stride]); };
+  const int lkind = row(1), rkind = row(5), op = row(4);
   auto valid_kind = [](int k) { return k == kTextField || k == kNumberField || k == kConstant; };
   if (!valid_kind(lkind) || !valid_kind(rkind) || (lkind == kConstant && rkind == kConstant) || op < 1 || op > 6)
     return false;
   std::string_view left, right;
-  if (!operand_text(lkind, st_.query_conds(2, c), st_.query_conds(3, c), left) ||
-      !operand_text(rkind, st_.query_conds(6, c), st_.query_conds(7, c), right))
-    return false;
+  const int lref = row(2), rref = row(6);
+  if (!operand_text(lkind, lref, row(3), left) || !operand_text(rkind, rref, row(7), right)) return false;
   const bool scan = st_.query_flags.contains(c) && st_.query_flags(c) == 1;
   if (capitals_ == nullptr) capitals_ = &capitals(st_);
 
@@ -300,7 +328,9 @@ bool Evaluator::condition(int c, int& v) {
       result = compare_text(l_, r_, 0, scan, op, today_);
     }
   } else if (lkind == kNumberField) {
-    result = compare_numbers(number_of(left, nullptr), number_of(right, nullptr), op, st_.num_tolerance);
+    const double a = field_number(lref, left);
+    const double b = rkind == kNumberField ? field_number(rref, right) : number_of(right, nullptr);
+    result = compare_numbers(a, b, op, st_.num_tolerance);
   } else if (rkind == kTextField) {
     l_.set(left, capitals_);
     r_.set(right, capitals_);

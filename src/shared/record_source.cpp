@@ -95,7 +95,7 @@ void RecordSource::fill_cache() {
   if (e != FileError::none && e != FileError::beyond_end) cache_.clear();
 }
 
-RecordSource::Got RecordSource::read_record(int id) {
+RecordSource::Got RecordSource::read_record(int id, bool query_fields_only) {
   CommonState& st = host_.state();
   if (!cache_tried_) fill_cache();
   const std::size_t len = static_cast<std::size_t>(std::max<int>(st.dat_reclen, 0));
@@ -105,7 +105,12 @@ RecordSource::Got RecordSource::read_record(int id) {
   } else if (!files_.read_data_record(id)) {
     return Got::failed;
   }
-  fields_->load_fields(1, st.field_count);
+  if (query_fields_only) {
+    if (!query_fields_) query_fields_.emplace(st);
+    query_fields_->load(st);
+  } else {
+    fields_->load_fields(1, st.field_count);
+  }
   id_ = id;
   return Got::record;
 }
@@ -198,12 +203,15 @@ RecordSource::Got RecordSource::next_unsorted() {
         }
         return read_record(id);
       }
-      const Got got = read_record(id);
+      // The fields the query tests first; the others once it qualifies.
+      const bool query = !st.query.empty();
+      const Got got = read_record(id, query);
       if (got != Got::record) return got;
       if (!qualifies(error)) {
         if (error) return Got::failed;
         continue;
       }
+      if (query) fields_->load_fields(1, st.field_count);
       return Got::record;
     }
     // The next group along the chain.

@@ -9,9 +9,11 @@
 // they were sorted.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "shared/query_fields.h"
 #include "shared/sort_files.h"
 #include "shared/state_array.h"
 
@@ -49,7 +51,9 @@ class RecordSource {
   bool qualifies(bool& error);
   // The data file's records, read once when the file is small enough.
   void fill_cache();
-  Got read_record(int id);
+  // Record `id` into dat_rec and field_value (only the fields the query
+  // tests when `query_fields_only`).
+  Got read_record(int id, bool query_fields_only = false);
   Got bad(int position, int id);
 
   Host& host_;
@@ -57,6 +61,7 @@ class RecordSource {
   std::unique_ptr<RecordUpdate> fields_;
   bool cache_tried_ = false;
   std::string cache_;
+  std::optional<QueryFields> query_fields_;  // made at the first record
   bool use_start_key_;
   Text start_key_;
   bool sorted_ = false;

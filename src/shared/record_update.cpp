@@ -4,6 +4,7 @@
 
 #include "shared/host.h"
 #include "shared/line_editor.h"
+#include "shared/query_fields.h"
 #include "shared/screen_frame.h"
 #include "shared/view_files.h"
 
@@ -100,7 +101,12 @@ bool RecordUpdate::find_group(int n) {
     beyond_last = 0;
     return true;
   }
+  // Halving over the group keys in chain order finds the first group whose
+  // key is not below the key; the walk goes on from there only past groups
+  // that end in keys equal to it in their first 9 characters.
+  const std::vector<int>& chain = files_.chain();
   int g = 1;
+  if (!chain.empty()) g = chain[std::min(files_.first_at_or_above(key_text, m), chain.size() - 1)];
   bool placed = false;
   for (int steps = 0; steps < st.group_count && !placed; ++steps) {
     const int order = compare_head(st.group_key(g), key_text, m);
@@ -258,17 +264,21 @@ int RecordUpdate::free_block_range() const {
   const CommonState& st = host_.state();
   const int bpg = files_.geometry().blocks_per_group;
   if (bpg < 1) return 0;
-  std::vector<int> firsts;
-  firsts.reserve(static_cast<std::size_t>(std::max<int>(st.group_count, 0)));
-  for (int g = 1; g <= st.group_count; ++g) firsts.push_back(st.group_tab(1, g));
-  std::sort(firsts.begin(), firsts.end());
-  // Candidates are the ranges 1, 1 + bpg, 1 + 2 bpg, ...: without dropped
-  // groups this is the range after the highest one.
-  long cand = 1;
-  for (int f : firsts) {
-    if (f >= cand + bpg) break;
-    if (f + bpg > cand) cand = (static_cast<long>(f) + bpg - 1 + bpg - 1) / bpg * bpg + 1;
+  // Candidates are the ranges 1, 1 + bpg, 1 + 2 bpg, ...: the lowest that
+  // no group's blocks overlap is taken (without dropped groups, the range
+  // after the highest one). A group's blocks overlap at most two
+  // candidates, so one of the first 2 x group_count + 1 is free.
+  const int groups = std::max<int>(st.group_count, 0);
+  std::vector<bool> taken(static_cast<std::size_t>(2 * groups + 1), false);
+  for (int g = 1; g <= groups; ++g) {
+    const long f = st.group_tab(1, g);
+    if (f < 1) continue;
+    for (long c : {(f - 1) / bpg, (f + bpg - 2) / bpg})
+      if (c < static_cast<long>(taken.size())) taken[static_cast<std::size_t>(c)] = true;
   }
+  long c = 0;
+  while (c < static_cast<long>(taken.size()) && taken[static_cast<std::size_t>(c)]) ++c;
+  const long cand = 1 + c * bpg;
   return cand + bpg - 1 <= kHighestBlock ? static_cast<int>(cand) : 0;
 }
 
@@ -282,18 +292,20 @@ bool RecordUpdate::split() {
   CommonState& st = host_.state();
   const int g = cur_group;
   const int full = st.loaded_count;
-  if (!room_for_split() || g < 1 || g != st.loaded_group) {
+  // room_for_split, with the free range looked for once.
+  const int first = st.group_count + 1 <= st.group_tab.upper(1) && st.group_count + 1 <= st.group_key.upper()
+                        ? free_block_range()
+                        : 0;
+  if (first == 0 || g < 1 || g != st.loaded_group) {
     show_cannot_store(host_, st.ind_name);
     return false;
   }
   const int half = st.group_capacity / 2;
-  const int first = free_block_range();
   const int G = st.group_count + 1;
   const Text g_key = st.group_key(g);
   const std::int16_t g_next = st.group_tab(3, g);
   const std::int16_t g_count = st.group_tab(2, g);
 
-  files_.note_reshaped();
   st.group_count = static_cast<std::int16_t>(G);
   st.group_tab(1, G) = static_cast<std::int16_t>(first);
   st.group_key(G) = g_key;
@@ -311,6 +323,7 @@ bool RecordUpdate::split() {
     st.group_dirty = 1;
     return false;
   }
+  files_.note_split(g, G);
   st.loaded_count = static_cast<std::int16_t>(half);
   st.loaded_group = static_cast<std::int16_t>(g);
   st.group_dirty = 1;
@@ -434,10 +447,16 @@ bool RecordUpdate::renumber() {
   if (!ready()) return false;
   const int top = st.next_id - 1;
   const int m = std::min<int>(st.key_len, 9);
-  if (!files_.read_data_record(top)) return false;
+  if (!files_.read_single_data_record(top)) return false;
   load_fields(st.key_field, st.key_field);
   key_text = prepared_key();
+  // The groups below the record's key are passed over by halving.
+  const std::vector<int>& chain = files_.chain();
   int g = 1;
+  if (!chain.empty()) {
+    const std::size_t p = files_.first_at_or_above(key_text, m);
+    g = p < chain.size() ? chain[p] : 0;
+  }
   for (int steps = 0; steps < st.group_count && g >= 1 && g <= st.group_count; ++steps) {
     const int next = st.group_tab(3, g);
     if (compare_head(st.group_key(g), key_text, m) < 0) {
@@ -505,15 +524,8 @@ void RecordUpdate::load_fields(int a, int b) {
   CommonState& st = host_.state();
   const int last = std::min<int>(b, st.field_attr.upper(1));
   for (int f = std::max(a, 1); f <= last; ++f) {
-    const int pos = st.field_attr(5, f), len = st.field_attr(3, f);
-    if (pos < 1 || len <= 0) {
-      st.field_value(f).clear();
-      continue;
-    }
-    const std::size_t at = static_cast<std::size_t>(pos - 1);
-    st.field_value(f) = padded(at < st.dat_rec.size() ? std::string_view(st.dat_rec).substr(at) : std::string_view(),
-                               static_cast<std::size_t>(len));
-    if (st.field_attr(16, f) == 1) keep(f, st.field_value(f));
+    load_field_from_record(st, f);
+    if (st.field_attr(16, f) == 1 && st.field_attr(5, f) >= 1 && st.field_attr(3, f) > 0) keep(f, st.field_value(f));
   }
 }
 

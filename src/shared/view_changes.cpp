@@ -40,18 +40,58 @@ const PageWrite* ViewFiles::held_page(int slot, long record) const {
   return it == at.end() ? nullptr : &pending_[it->second];
 }
 
-FileError ViewFiles::fetch(int slot, long record) {
+FileError ViewFiles::fetch(int slot, long record, bool cached) {
   FileSlots& files = host_.files();
   if (const PageWrite* p = held_page(slot, record)) {
     files.buffer(slot) = p->bytes;
     return FileError::none;
   }
-  return files.get(slot, record);
+  if (cached) return files.get(slot, record);
+  std::string bytes;
+  const FileError e = files.read_records(slot, record, 1, bytes);
+  if (e == FileError::none) files.buffer(slot) = std::move(bytes);
+  return e;
+}
+
+void ViewFiles::note_on_disk(long record, std::string_view bytes) {
+  // Only the blocks of the group read last are kept.
+  if (!on_disk_valid_ || record < on_disk_first_ || record - on_disk_first_ >= static_cast<long>(on_disk_.size()))
+    return;
+  if (host_.files().name(view_slot::kIndex) != on_disk_file_) {
+    on_disk_valid_ = false;
+    return;
+  }
+  on_disk_[static_cast<std::size_t>(record - on_disk_first_)].assign(bytes);
+}
+
+void ViewFiles::begin_disk_image(long first) {
+  on_disk_valid_ = true;
+  on_disk_file_ = host_.files().name(view_slot::kIndex);
+  on_disk_first_ = first;
+  on_disk_.resize(static_cast<std::size_t>(std::max(geometry_.blocks_per_group, 0)));
+  for (std::string& bytes : on_disk_) bytes.clear();  // not known; the storage is kept
+}
+
+const std::string* ViewFiles::disk_page(long record) const {
+  if (!on_disk_valid_ || record < on_disk_first_ || record - on_disk_first_ >= static_cast<long>(on_disk_.size()) ||
+      host_.files().name(view_slot::kIndex) != on_disk_file_)
+    return nullptr;
+  const std::string& bytes = on_disk_[static_cast<std::size_t>(record - on_disk_first_)];
+  return bytes.empty() ? nullptr : &bytes;
 }
 
 FileError ViewFiles::store(int slot, long record) {
   FileSlots& files = host_.files();
-  if (!held(slot)) return files.put(slot, record);
+  if (!held(slot)) {
+    const FileError e = files.put(slot, record);
+    if (slot == view_slot::kIndex) {
+      if (e == FileError::none)
+        note_on_disk(record, files.buffer(slot));
+      else
+        on_disk_valid_ = false;  // what the file holds there is not known
+    }
+    return e;
+  }
   if (record < 1) return FileError::bad_record;
   if (!files.is_open(slot)) return FileError::not_open;
   std::string bytes = files.buffer(slot);
@@ -82,7 +122,26 @@ void ViewFiles::begin_change() {
   drop_pending();
   touched_.assign(1, host_.state().loaded_group);
   reshaped_ = false;
+  split_groups_ = 0;
   staging_ = true;
+}
+
+void ViewFiles::note_split(int g, int added) {
+  const CommonState& st = host_.state();
+  touched_.push_back(g);
+  touched_.push_back(added);
+  ++split_groups_;
+  // The kept chain follows: the new group comes after g.
+  const auto it = std::find(chain_.begin(), chain_.end(), g);
+  const auto n = static_cast<std::size_t>(st.group_count);
+  if (it == chain_.end() || chain_next_.size() + 1 != n || static_cast<std::size_t>(added) != n) {
+    chain_next_.clear();  // built afresh at the next use
+    chain_.clear();
+    return;
+  }
+  chain_.insert(it + 1, added);
+  chain_next_[static_cast<std::size_t>(g - 1)] = st.group_tab(3, g);
+  chain_next_.push_back(st.group_tab(3, added));
 }
 
 void ViewFiles::abandon_change() {
@@ -100,7 +159,6 @@ void ViewFiles::take_back(bool tell) {
     st.loaded_count = 0;
     st.group_dirty = 0;
   }
-  forget_image();
   verify();
   if (tell) show_cannot_store(host_, st.ctl_name);
 }
@@ -120,11 +178,12 @@ bool ViewFiles::commit_change() {
   for (std::int16_t v : {st.ctl_key_len, st.last_id, st.group_count, st.group_capacity, st.next_id, st.record_count})
     change.counters[k++] = v;
   const int gc = std::clamp<int>(st.group_count, 0, std::min<int>(st.group_tab.upper(1), st.group_key.upper()));
-  // Only the groups loaded during the change can hold new entries or
-  // keys, unless groups were split or dropped (the group count changes).
-  // A batch of a run changes a group's key without its count (an entry
-  // out, another in): the keys of the loaded groups are compared too.
-  const bool reshaped = reshaped_ || committed_.groups.size() != static_cast<std::size_t>(gc);
+  // Only the groups loaded during the change (and the two of each split)
+  // can hold new entries or keys, unless groups were dropped or the table
+  // rebuilt. A batch of a run changes a group's key without its count (an
+  // entry out, another in): the keys of those groups are compared too.
+  const bool reshaped =
+      reshaped_ || committed_.groups.size() + static_cast<std::size_t>(split_groups_) != static_cast<std::size_t>(gc);
   touched_.push_back(st.loaded_group);
   std::sort(touched_.begin(), touched_.end());
   touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
@@ -255,15 +314,23 @@ bool ViewFiles::write_pages(const std::vector<PageWrite>& pages) {
     std::string bytes = u.bytes;
     bytes.resize(static_cast<std::size_t>(count * reclen), '\0');
     for (std::size_t k = a; k < b; ++k) {
-      std::string page = order[k]->bytes;
-      page.resize(static_cast<std::size_t>(reclen), ' ');
-      bytes.replace(static_cast<std::size_t>((order[k]->record - first) * reclen), page.size(), page);
+      // Each page in place, blank-filled to the record length.
+      const std::string& page = order[k]->bytes;
+      const auto at = static_cast<std::size_t>((order[k]->record - first) * reclen);
+      const std::size_t n = std::min(page.size(), static_cast<std::size_t>(reclen));
+      std::copy_n(page.begin(), n, bytes.begin() + static_cast<std::ptrdiff_t>(at));
+      std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at + n), static_cast<std::size_t>(reclen) - n, ' ');
     }
     undo.push_back(std::move(u));
     ok = files.write_records(slot, first, bytes) == FileError::none;
     a = b;
   }
-  if (ok) return true;
+  if (ok) {
+    for (const PageWrite& p : pages)
+      if (p.slot == view_slot::kIndex) note_on_disk(p.record, p.bytes);
+    return true;
+  }
+  on_disk_valid_ = false;
   // The files go back to what they held; the journal loses the change.
   for (auto it = undo.rbegin(); it != undo.rend(); ++it)
     if (!it->bytes.empty()) files.write_records(it->slot, it->first, it->bytes);

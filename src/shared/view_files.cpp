@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "shared/convert.h"
@@ -151,6 +152,7 @@ ViewFiles::~ViewFiles() {
 FileError ViewFiles::open_log() { return host_.files().open_output(view_slot::kLog, host_.state().log_name); }
 
 FileError ViewFiles::open_index() {
+  on_disk_valid_ = false;
   const CommonState& st = host_.state();
   return host_.files().open_random(view_slot::kIndex, name_in_data_dir(st, st.ind_name), 2 * st.block_words);
 }
@@ -189,6 +191,15 @@ void ViewFiles::put_data_record() {
 bool ViewFiles::read_data_record(long id) {
   if (copy_ && !held_page(view_slot::kData, id) && copy_->get(id, host_.state().dat_rec)) return true;
   if (fetch(view_slot::kData, id) != FileError::none) {
+    show_cannot_read(host_, host_.state().dat_name);
+    return false;
+  }
+  get_data_record();
+  return true;
+}
+
+bool ViewFiles::read_single_data_record(long id) {
+  if (fetch(view_slot::kData, id, false) != FileError::none) {
     show_cannot_read(host_, host_.state().dat_name);
     return false;
   }
@@ -318,38 +329,17 @@ long ViewFiles::blocks_in(int slot) const {
 }
 
 void ViewFiles::place(std::string& block, int s, std::int16_t id, std::string_view text) const {
-  // In place, as a write-back places every entry of a group.
+  // In place, with no string made on the way: the id's two bytes, then the
+  // text cut or blank-filled to text_len.
   const std::size_t at = static_cast<std::size_t>((s - 1) * geometry_.slot_width);
-  const auto len = static_cast<std::size_t>(geometry_.text_len);
+  const auto tl = static_cast<std::size_t>(geometry_.text_len);
+  if (at + 2 + tl > block.size()) return;
   const auto u = static_cast<std::uint16_t>(id);
   block[at] = static_cast<char>(u & 0xff);
   block[at + 1] = static_cast<char>(u >> 8);
-  const std::size_t n = std::min(text.size(), len);
-  std::copy_n(text.data(), n, block.begin() + static_cast<std::ptrdiff_t>(at + 2));
-  std::fill_n(block.begin() + static_cast<std::ptrdiff_t>(at + 2 + n), len - n, ' ');
-}
-
-void ViewFiles::forget_image() {
-  image_group_ = 0;
-  image_block_ = 0;
-  image_file_.clear();
-  image_id_.clear();
-  image_text_.clear();
-}
-
-void ViewFiles::remember_image(int g) {
-  const CommonState& st = host_.state();
-  image_group_ = g;
-  image_block_ = st.group_tab(1, g);
-  image_file_ = host_.files().name(view_slot::kIndex);
-  // Element 0 is not used; the texts keep their storage from image to image.
-  const auto n = static_cast<std::size_t>(std::max<int>(st.loaded_count, 0)) + 1;
-  image_id_.resize(n);
-  image_text_.resize(n);
-  for (int e = 1; e <= st.loaded_count; ++e) {
-    image_id_[static_cast<std::size_t>(e)] = st.entry_id(e);
-    image_text_[static_cast<std::size_t>(e)] = st.entry_text(e);
-  }
+  const std::size_t n = std::min(text.size(), tl);
+  std::memcpy(block.data() + at + 2, text.data(), n);
+  std::fill(block.begin() + static_cast<std::ptrdiff_t>(at + 2 + n), block.begin() + static_cast<std::ptrdiff_t>(at + 2 + tl), ' ');
 }
 
 bool ViewFiles::read_group(int g) {
@@ -360,7 +350,7 @@ bool ViewFiles::read_group(int g) {
     st.loaded_group = 0;
     st.loaded_count = 0;
     st.group_dirty = 0;
-    forget_image();
+    on_disk_valid_ = false;
     show_cannot_read(host_, st.ind_name);
     return false;
   };
@@ -376,21 +366,39 @@ bool ViewFiles::read_group(int g) {
   const auto tl = static_cast<std::size_t>(geometry_.text_len);
   long b = st.group_tab(1, g);
   int i = 1;
+  const bool index = slot == view_slot::kIndex;
+  // The group's blocks lie one after the other: more than one are read in
+  // one go, past the read cache; blocks the change in the making holds are
+  // taken from it. What the file holds there is kept as the disk image.
+  const auto bb = static_cast<std::size_t>(geometry_.block_bytes);
+  const long needed =
+      std::min<long>(geometry_.blocks_per_group, (count + geometry_.slots_per_block - 1) / geometry_.slots_per_block);
+  const bool whole = needed > 1;
+  if (index) begin_disk_image(b);
+  if (whole) {
+    // Blocks past the end of the file are new ones the change holds.
+    const FileError e = files.read_records(slot, b, needed, group_bytes_);
+    if (e != FileError::none && e != FileError::beyond_end) return fail();
+  }
   for (int k = 0; k < geometry_.blocks_per_group && i <= count; ++k, ++b) {
-    if (fetch(slot, b) != FileError::none) return fail();
-    const std::string& buf = files.buffer(slot);
+    const PageWrite* staged = held_page(slot, b);
+    const std::size_t from = static_cast<std::size_t>(k) * bb;
+    const bool on_file = whole ? from + bb <= group_bytes_.size() : !staged;
+    if (!on_file && !staged) return fail();
+    if (!whole && !staged && fetch(slot, b) != FileError::none) return fail();
+    const std::string_view disk = !on_file ? std::string_view()
+                                  : whole  ? std::string_view(group_bytes_).substr(from, bb)
+                                           : std::string_view(files.buffer(slot));
+    const std::string_view buf = staged ? std::string_view(staged->bytes) : disk;
+    if (index) on_disk_[static_cast<std::size_t>(k)].assign(disk);  // empty: not known
     for (int s = 1; s <= geometry_.slots_per_block && i <= count; ++s, ++i) {
       const std::size_t at = static_cast<std::size_t>(s - 1) * sw;
-      const std::int16_t id = bytes_int16(std::string_view(buf).substr(at, 2));
+      const std::int16_t id = bytes_int16(buf.substr(at, 2));
       if (id < 1 || (st.ctl_dirty != 2 && id > st.last_id)) return fail();
       st.entry_id(i) = id;
-      st.entry_text(i) = buf.substr(at + 2, tl);
+      st.entry_text(i).assign(buf.substr(at + 2, tl));  // in place: no string per entry
     }
   }
-  if (slot == view_slot::kIndex)
-    remember_image(g);
-  else
-    forget_image();
   return true;
 }
 
@@ -433,10 +441,6 @@ bool ViewFiles::write_entries(int block, int i1, int i2) {
     if (store(slot, b) != FileError::none) return fail();
   }
   st.group_dirty = 0;
-  // What the disk holds for the loaded group is no longer known.
-  if (image_block_ > 0 && slot == view_slot::kIndex && block <= image_block_ + geometry_.blocks_per_group - 1 &&
-      b >= image_block_)
-    forget_image();
   return true;
 }
 
@@ -459,31 +463,75 @@ bool ViewFiles::write_back_group() {
   const int first = st.group_tab(1, g);
   if (st.state_code >= 3) return write_entries(first, 1, count);
 
-  const bool known = image_group_ == g && st.loaded_group == g && image_block_ == first &&
-                     image_file_ == host_.files().name(view_slot::kIndex);
-  const int spb = geometry_.slots_per_block;
-  const std::string blanks(static_cast<std::size_t>(geometry_.block_bytes), ' ');
+  // A block whose entries are byte for byte what a read of it gives (the
+  // page the change in the making holds, else what the disk holds as the
+  // group was read or as the last write left it) is not written again.
   FileSlots& files = host_.files();
+  const bool known = st.loaded_group == g;
+  if (!on_disk_valid_ || on_disk_first_ != first || on_disk_file_ != files.name(view_slot::kIndex))
+    begin_disk_image(first);  // the blocks written now are what it learns
+  const int spb = geometry_.slots_per_block;
+  const auto sw = static_cast<std::size_t>(geometry_.slot_width);
+  std::string& text = files.buffer(view_slot::kIndex);
   for (int i1 = 1; i1 <= count; i1 += spb) {
     const int i2 = std::min(count, i1 + spb - 1);
-    bool changed = !known;
-    for (int i = i1; i <= i2 && !changed; ++i)
-      changed = static_cast<std::size_t>(i) >= image_id_.size() ||
-                image_id_[static_cast<std::size_t>(i)] != st.entry_id(i) ||
-                image_text_[static_cast<std::size_t>(i)] != st.entry_text(i);
-    if (!changed) continue;
-    std::string text = blanks;
+    const long b = first + (i1 - 1) / spb;
+    text.assign(static_cast<std::size_t>(geometry_.block_bytes), ' ');
     for (int i = i1; i <= i2; ++i) place(text, i - i1 + 1, st.entry_id(i), st.entry_text(i));
-    files.buffer(view_slot::kIndex) = text;
-    if (store(view_slot::kIndex, first + (i1 - 1) / spb) != FileError::none) {
-      forget_image();
+    const PageWrite* staged = known ? held_page(view_slot::kIndex, b) : nullptr;
+    const std::string* disk = staged ? &staged->bytes : known ? disk_page(b) : nullptr;
+    const std::size_t used = static_cast<std::size_t>(i2 - i1 + 1) * sw;
+    if (disk != nullptr && disk->size() >= used && disk->compare(0, used, text, 0, used) == 0) continue;
+    if (store(view_slot::kIndex, b) != FileError::none) {
       show_cannot_store(host_, st.ind_name);
       return false;
     }
   }
   st.group_dirty = 0;
-  remember_image(g);
   return true;
+}
+
+const std::vector<int>& ViewFiles::chain() {
+  const CommonState& st = host_.state();
+  const int gc = std::max(0, std::min<int>(st.group_count, std::min<int>(st.group_tab.upper(1), st.group_key.upper())));
+  const auto n = static_cast<std::size_t>(gc);
+  // The chain follows from the next pointers alone (row 3 of the table,
+  // one run of cells): it is kept while they are the same.
+  const std::int16_t* next = gc > 0 ? &st.group_tab(3, 1) : nullptr;
+  if (chain_next_.size() == n && (n == 0 || std::memcmp(chain_next_.data(), next, n * sizeof *next) == 0))
+    return chain_;
+  chain_.clear();
+  chain_next_.assign(next, next + n);
+  std::vector<bool> seen(n + 1, false);
+  for (int g = 1; g >= 1 && g <= gc && !seen[static_cast<std::size_t>(g)]; g = st.group_tab(3, g)) {
+    seen[static_cast<std::size_t>(g)] = true;
+    chain_.push_back(g);
+  }
+  if (chain_.size() != n || (gc > 0 && st.group_tab(3, chain_.back()) != 0)) chain_.clear();
+  return chain_;
+}
+
+std::size_t ViewFiles::first_at_or_above(std::string_view key, int m) {
+  const CommonState& st = host_.state();
+  const std::vector<int>& c = chain();
+  const auto below = [&](int g) {
+    const std::string_view gk = st.group_key(g);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(m, 0)); ++i) {
+      const auto a = static_cast<unsigned char>(i < gk.size() ? gk[i] : ' ');
+      const auto b = static_cast<unsigned char>(i < key.size() ? key[i] : ' ');
+      if (a != b) return a < b;
+    }
+    return false;
+  };
+  std::size_t lo = 0, hi = c.size();
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (below(c[mid]))
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
 }
 
 bool ViewFiles::read_entry(int g, int i, std::int16_t& id, Text& text) {

@@ -149,6 +149,9 @@ class ViewFiles {
   // is shown (06 or 05 with the data file's name) and returns false.
   bool read_data_record(long id);
   bool write_data_record(long id);
+  // The same for one record looked up on its own (not part of a pass over
+  // many): it is read past the read cache, which it would only fill.
+  bool read_single_data_record(long id);
   // While a copy is lent, read_data_record looks into it after the pages
   // held and before the file, write_data_record puts every record into it,
   // and a change taken back makes it forget. nullptr ends the loan.
@@ -189,6 +192,18 @@ class ViewFiles {
   // in the table (a split, a drop), so that the change compares the whole
   // table rather than the loaded groups only.
   void note_reshaped() { reshaped_ = true; }
+  // Told when group g was split and its upper half became the new group
+  // `added` (the table already updated): only those two groups differ, and
+  // the kept chain takes the new group after g.
+  void note_split(int g, int added);
+
+  // The groups in chain order from group 1, built by one walk and kept
+  // while the next pointers of the table stay the same. Empty when the
+  // chain does not hold (it loops or misses a group). `first_at_or_above` is the position in it of the first group
+  // whose key (first m characters) is not below `key`, by halving (group
+  // keys rise along the chain); the size when every key is below.
+  const std::vector<int>& chain();
+  std::size_t first_at_or_above(std::string_view key, int m);
 
   // Loads group g into entry_id / entry_text (slot 5 in secondary mode
   // reading, state_code 9 or more). Reading stops at the group's count.
@@ -227,13 +242,9 @@ class ViewFiles {
   long blocks_in(int slot) const;
   // Places one entry into the block text at slot s (1-based).
   void place(std::string& block, int s, std::int16_t id, std::string_view text) const;
-  // What the blocks of the loaded group hold on disk, so that a write-back
-  // writes only the blocks that changed.
-  void remember_image(int g);
-  void forget_image();
   // Record `record` of slot 1 or 3 into / from the slot's buffer, through
   // the pages of the change in the making.
-  FileError fetch(int slot, long record);
+  FileError fetch(int slot, long record, bool cached = true);
   FileError store(int slot, long record);
   bool held(int slot) const;
   // The held page of record `record` of slot 1 or 3, or nullptr.
@@ -251,27 +262,37 @@ class ViewFiles {
   Host& host_;
   IndexGeometry geometry_;
   TableFault fault_ = TableFault::none;
-  // The counted entries of group image_group_, whose blocks start at
-  // image_block_ of index file image_file_, as the disk holds them.
-  int image_group_ = 0;
-  int image_block_ = 0;
-  std::string image_file_;
-  std::vector<std::int16_t> image_id_;
-  std::vector<Text> image_text_;
-
   // The change in the making, and the table as the last acknowledged
   // change left it.
   bool staging_ = false;
   std::vector<PageWrite> pending_;
   std::unordered_map<long, std::size_t> pending_at_[2];  // index, data: record -> place in pending_
   std::vector<int> touched_;  // the groups loaded while the change was made
-  bool reshaped_ = false;     // groups were split or dropped in the change
+  bool reshaped_ = false;     // groups were dropped (or the table rebuilt) in the change
+  int split_groups_ = 0;      // groups added by splits in the change
+  // The blocks of the group read last as the index file holds them: block
+  // on_disk_first_ + k of on_disk_file_ is on_disk_[k] (empty where not
+  // known), kept in step with every write of those blocks, so that a
+  // write-back writes only the blocks that changed.
+  bool on_disk_valid_ = false;
+  std::string on_disk_file_;
+  long on_disk_first_ = 0;
+  std::vector<std::string> on_disk_;
+  std::string group_bytes_;  // the blocks of the group being read
+  // Begins the image afresh for the group whose blocks start at `first`,
+  // with no block known.
+  void begin_disk_image(long first);
+  const std::string* disk_page(long record) const;
+  // Index block `record` now holds `bytes` on the disk.
+  void note_on_disk(long record, std::string_view bytes);
   std::vector<std::string> pending_log_;
   std::string log_buffer_;  // acknowledged changes' log lines not yet written
   TableImage committed_;
   bool committed_valid_ = false;
   long journal_end_ = -1;  // the journal's length before the change in writing
   DataCopy* copy_ = nullptr;
+  std::vector<int> chain_;  // see chain()
+  std::vector<std::int16_t> chain_next_;  // the next pointers chain_ was built from
 };
 
 }  // namespace zel

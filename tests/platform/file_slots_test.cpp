@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "temp_home.h"
@@ -36,6 +37,53 @@ TEST(FileSlots, ManyRecordsReadInOneGoStopAtTheEndOfTheFile) {
   EXPECT_EQ(f.buffer(3), "xyz");  // the buffer stays
   EXPECT_EQ(f.read_records(3, 0, 1, out), FileError::bad_record);
   EXPECT_EQ(f.read_records(4, 1, 1, out), FileError::not_open);
+}
+
+// The read cache against a model of the file: records read through two
+// slots on the same file (one writes, both read), with writes past the end
+// (a gap of zero bytes), cuts, records that span two cache blocks, and a
+// file larger than the cache read at random and in file order.
+TEST(FileSlots, ReadsThroughTheCacheSeeEveryWriteOfEitherSlot) {
+  TempHome home;
+  home.drive('B');
+  Drives d(home.path());
+  FileSlots f(d);
+  constexpr int kLen = 100;  // records cross the 64 KiB block edges
+  ASSERT_EQ(f.open_random(3, "B:CUST.DAT", kLen), FileError::none);
+  ASSERT_EQ(f.open_random(4, "B:CUST.DAT", kLen), FileError::none);
+  const long most = static_cast<long>(BlockCache::kBlockBytes * (BlockCache::kMostBlocks + 8) / kLen);
+  std::string model;
+  std::mt19937 rng(5);
+  auto record_of = [&](long r) {
+    std::string out(kLen, '\0');
+    const auto at = static_cast<std::size_t>((r - 1) * kLen);
+    if (at < model.size()) out.replace(0, std::min<std::size_t>(kLen, model.size() - at), model, at, kLen);
+    return out;
+  };
+  long sequential = 1;
+  for (int step = 0; step < 20000; ++step) {
+    const int what = static_cast<int>(rng() % 100);
+    const int slot = rng() % 2 == 0 ? 3 : 4;
+    long r = 1 + static_cast<long>(rng() % static_cast<unsigned>(most));
+    if (what < 10) {
+      std::string bytes(kLen, static_cast<char>('a' + rng() % 26));
+      f.buffer(slot) = bytes;
+      ASSERT_EQ(f.put(slot, r), FileError::none);
+      const auto at = static_cast<std::size_t>((r - 1) * kLen);
+      if (model.size() < at + kLen) model.resize(at + kLen, '\0');
+      model.replace(at, kLen, bytes);
+    } else if (what < 11) {
+      const auto cut = static_cast<std::size_t>(rng() % (model.size() + 1));
+      ASSERT_EQ(f.truncate(slot, static_cast<long>(cut)), FileError::none);
+      model.resize(cut);
+    } else {
+      if (what < 60) r = sequential = sequential % most + 1;  // a pass in file order
+      const FileError e = f.get(slot, r);
+      const bool whole = static_cast<std::size_t>(r * kLen) <= model.size();
+      ASSERT_EQ(e, whole ? FileError::none : FileError::beyond_end) << "step " << step << " record " << r;
+      ASSERT_EQ(f.buffer(slot), record_of(r)) << "step " << step << " record " << r;
+    }
+  }
 }
 
 TEST(FileSlots, RandomRecordsReadBackAndUnwrittenOnesAreZeroBytes) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "view_fixture.h"
 
 namespace zel {
@@ -92,6 +94,44 @@ TEST(AddRecord, ANewGroupTakesBlocksThatNoGroupUses) {
     EXPECT_EQ(fx.file("CUST.DAT").substr(static_cast<std::size_t>(id - 1) * 4, 4), keys.back());
   }
   EXPECT_EQ(keys, (std::vector<std::string>{"A100", "A150", "A160", "A170", "A200", "A500", "A600", "A700"}));
+}
+
+// The chain kept for the halving search follows the table: through splits
+// in random key order (each add must find its group by it, so that the
+// entries stay in key order along the chain), and when the next pointers
+// are rewritten behind its back, as taking another index's table does.
+TEST(FindGroup, TheKeptChainFollowsSplitsAndATableRewrittenElsewhere) {
+  ViewFixture fx({{4, true}}, 10, 4);  // 2 entries a block, groups of 4
+  fx.open();
+  CommonState& st = fx.st();
+  auto walk = [&] {
+    std::vector<int> out;
+    for (int g = 1; g >= 1 && out.size() < static_cast<std::size_t>(st.group_count); g = st.group_tab(3, g)) out.push_back(g);
+    return out;
+  };
+  std::vector<std::string> keys;
+  for (int i = 0; i < 60; ++i) keys.push_back(key((i * 37) % 61));
+  for (const std::string& k : keys) {
+    ASSERT_TRUE(fx.add({k}));
+    ASSERT_EQ(fx.files->chain(), walk());
+  }
+  std::vector<std::string> texts;
+  for (const std::string& e : chain(fx)) texts.push_back(e.substr(e.find(':') + 1));
+  EXPECT_TRUE(std::is_sorted(texts.begin(), texts.end()));
+  EXPECT_EQ(texts.size(), keys.size());
+
+  // Groups 1, 3, 2: the next pointers change, the chain follows.
+  ASSERT_TRUE(fx.files->write_back_group());
+  TableImage t = table_image(st);
+  t.groups.resize(3);
+  t.group_count = 3;
+  t.groups[0].next = 3;
+  t.groups[2].next = 2;
+  t.groups[1].next = 0;
+  restore_table(st, t);
+  EXPECT_EQ(fx.files->chain(), (std::vector<int>{1, 3, 2}));
+  st.group_tab(3, 2) = 3;  // a loop: no chain
+  EXPECT_TRUE(fx.files->chain().empty());
 }
 
 TEST(DeleteEntry, TheHighestRecordMovesIntoTheFreedIdUntilTheFileIsEmpty) {
