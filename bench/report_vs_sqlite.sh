@@ -25,15 +25,18 @@ trap 'rm -rf "$work"' EXIT
 # The rows: the demo's customers, $rows orders of the demo's shape.
 mkdir -p "$work/src"
 cp "$here/data/demo-src/"*.txt "$work/src/"
-python3 - "$rows" >"$work/src/orders.txt" <<'PY'
+python3 - "$rows" "$work/src/customers.txt" >"$work/src/orders.txt" <<'PY'
 import random, sys
 rng = random.Random(11)
 items = ["INK BLACK", "INK COLOR", "PENS BLUE (12)", "LABELS (100)", "DESK LAMP", "FOLDERS (10)", "CHAIR",
          "MONITOR STAND", "PAPER A4 500", "STAPLER", "ENVELOPES (50)", "KEYBOARD"]
-customers = [10001 + 7 * k for k in range(29)]
+# order no.|customer no.|order date|item|quantity|unit price|status|customer name (the amount is computed)
+names = dict(l.rstrip("\n").split("|")[:2] for l in open(sys.argv[2]) if l.strip() and not l.startswith("#"))
+customers = sorted(names)
 for i in range(int(sys.argv[1])):
-    print(f"{100001 + i}|{rng.choice(customers)}|{rng.randint(1, 12):02d}/{rng.randint(1, 28):02d}/{rng.choice([2025, 2026])}"
-          f"|{rng.choice(items)}|{rng.randint(1, 40)}|{rng.randint(100, 25000) / 100:.2f}|{rng.choice('OSC')}")
+    c = rng.choice(customers)
+    print(f"{100001 + i}|{c}|{rng.randint(1, 12):02d}/{rng.randint(1, 28):02d}/{rng.choice([2025, 2026])}"
+          f"|{rng.choice(items)}|{rng.randint(1, 40)}|{rng.randint(100, 25000) / 100:.2f}|{rng.choice('OSC')}|{names[c]}")
 PY
 "$build/zel_demobuild" "$here/data/demo" "$work/src" "$work/built"
 cp -r "$build/demo" "$work/home"
@@ -54,13 +57,14 @@ E{ENTER}
 KEYS
 
 median() { python3 -c "import statistics,sys; print(statistics.median(float(x) for x in sys.argv[1:]))" "$@"; }
-# sqlite3: the rows as zel stored them (66-byte records of ORDERS.DAT).
+# sqlite3: the rows as zel stored them (90-byte records of ORDERS.DAT: the
+# amount at 56 is computed from the quantity and the unit price).
 python3 - "$work/home/B/ORDERS.DAT" >"$work/load.sql" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()
 print("CREATE TABLE o (status TEXT, item TEXT, quantity INTEGER, amount NUMERIC);\nBEGIN;")
-for at in range(0, len(data) - 65, 66):
-    r = data[at:at + 66].decode("latin-1")
+for at in range(0, len(data) - 89, 90):
+    r = data[at:at + 90].decode("latin-1")
     print(f"INSERT INTO o VALUES ('{r[65]}','{r[21:41].strip()}',{r[41:46].strip()},{r[55:65].strip()});")
 print("COMMIT;")
 PY
