@@ -243,6 +243,30 @@ TEST(WriteBack, RewritesOnlyTheBlocksThatChanged) {
   EXPECT_EQ(st.group_dirty, 0);
 }
 
+// Inside a change a read of a block gives the page the change holds, not
+// the disk's bytes: a group written back into the change and then back to
+// what the disk holds must reach the file as the disk held it.
+TEST(WriteBack, InsideAChangeComparesWithTheHeldPage) {
+  ViewFixture fx({{4, true}, {3, true}}, 10, 6);
+  fx.open();
+  CommonState& st = fx.st();
+  for (int i = 1; i <= 6; ++i) ASSERT_TRUE(fx.add({key(i), "V0" + std::to_string(i)}));
+  ASSERT_TRUE(fx.save());
+  const std::string before = fx.file("CUST.IND");
+  ASSERT_EQ(st.loaded_group, 1);
+  const Text old = st.entry_text(3);
+
+  fx.files->begin_change();
+  st.entry_text(3) = "A003NEW";
+  st.group_dirty = 1;
+  ASSERT_TRUE(fx.files->write_back_group());
+  st.entry_text(3) = old;
+  st.group_dirty = 1;
+  ASSERT_TRUE(fx.files->write_back_group());
+  ASSERT_TRUE(fx.files->commit_change());
+  EXPECT_EQ(fx.file("CUST.IND"), before);
+}
+
 TEST(Renumber, ARecordTheIndexCannotFindStopsWithDeleteBug) {
   ViewFixture fx({{4, true}}, 16, 10, "x");
   fx.open();
