@@ -23,7 +23,7 @@
 #include "ask/selection_table.h"
 #include "ask/sort_keys.h"
 #include "entry/assigned_value.h"
-#include "hub/index_update.h"
+#include "shared/index_update.h"
 #include "shared/compute_compiler.h"
 #include "outside/config_reader.h"
 #include "platform/key_script.h"

@@ -2,7 +2,7 @@
 // the end of data entry.
 
 #include "hub/hub.h"
-#include "hub/index_update.h"
+#include "shared/index_update.h"
 #include "shared/report_marks.h"
 #include "shared/convert.h"
 #include "shared/help_viewer.h"

@@ -3,7 +3,7 @@
 
 #include "hub/hub.h"
 #include "hub/alternate_binding.h"
-#include "hub/index_update.h"
+#include "shared/index_update.h"
 #include "hub/lookup_definition.h"
 #include "shared/compute_compiler.h"
 #include "shared/field_examination.h"

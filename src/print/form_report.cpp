@@ -9,7 +9,7 @@
 
 #include "print/print_keys.h"
 #include "print/print_program.h"
-#include "print/record_source.h"
+#include "shared/record_source.h"
 #include "shared/convert.h"
 #include "shared/number_format.h"
 #include "shared/view_display.h"

@@ -7,7 +7,7 @@
 
 #include "print/print_keys.h"
 #include "print/print_program.h"
-#include "print/record_source.h"
+#include "shared/record_source.h"
 #include "shared/compute_eval.h"
 #include "shared/convert.h"
 #include "shared/line_editor.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "hub/index_update.h"
+#include "shared/index_update.h"
 #include "monkey/view_check.h"
 #include "shared/adm_record.h"
 #include "shared/convert.h"

@@ -1,4 +1,4 @@
-#include "print/record_source.h"
+#include "shared/record_source.h"
 
 #include <algorithm>
 
@@ -96,6 +96,7 @@ void RecordSource::fill_cache() {
 
 RecordSource::Got RecordSource::read_record(int id) {
   CommonState& st = host_.state();
+  record_id_ = id;
   if (!cache_tried_) fill_cache();
   const std::size_t len = static_cast<std::size_t>(std::max<int>(st.dat_reclen, 0));
   const std::size_t at = static_cast<std::size_t>(id - 1) * len;

@@ -39,6 +39,8 @@ class RecordSource {
   // be used (the message was shown).
   bool open_sorted();
   Got next();
+  // The id of the record the last next() gave.
+  int record_id() const { return record_id_; }
 
  private:
   Got next_sorted();
@@ -53,6 +55,7 @@ class RecordSource {
   Host& host_;
   ViewFiles& files_;
   std::unique_ptr<RecordUpdate> fields_;
+  int record_id_ = 0;
   bool cache_tried_ = false;
   std::string cache_;
   bool use_start_key_;

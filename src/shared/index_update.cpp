@@ -1,4 +1,4 @@
-#include "hub/index_update.h"
+#include "shared/index_update.h"
 
 #include <algorithm>
 #include <optional>
