@@ -13,6 +13,7 @@
 #include "entry/entry_session.h"
 #include "shared/convert.h"
 #include "shared/query_eval.h"
+#include "shared/query_key_range.h"
 #include "shared/report_marks.h"
 #include "shared/screen_file.h"
 #include "shared/screen_frame.h"
@@ -198,12 +199,8 @@ WalkEnd MultiRun::walk() {
   upd.update_mode = 1;
   upd.rebuild_entry = 0;
   // The key range ZELASK derived from the query when it handed over.
-  const int op = st_.key_op;
-  const bool range = op >= 1 && op <= 5;
-  const std::string value = st_.key_value;
-  const int vlen = static_cast<int>(value.size());
-  const int m = std::min(vlen, 9);
-  const std::string value_m = to_width(value, m);
+  const KeyBounds range = key_bounds(st_);
+  const int op = range.op;
   // Ids already changed by this update: an entry that moved further on
   // with its new key is met again, and passed.
   std::vector<char> done(deleting_ ? 0 : static_cast<std::size_t>(std::max<int>(st_.last_id, 0)) + 1, 0);
@@ -217,7 +214,7 @@ WalkEnd MultiRun::walk() {
     const int count = st_.group_tab(2, g);
     const int next = st_.group_tab(3, g);
     // A group whose highest key lies below the range holds nothing of it.
-    if (range && (op == 1 || op == 4 || op == 5) && to_width(st_.group_key(g), m) < value_m) {
+    if (range.on() && (op == 1 || op == 4 || op == 5) && range.compare_group(st_.group_key(g)) < 0) {
       p = before + count + 1;
       if (next < 1 || next > st_.group_count) return WalkEnd::done;
       g = next;
@@ -229,10 +226,10 @@ WalkEnd MultiRun::walk() {
     for (int i = p - before; i <= st_.loaded_count; ++i) {
       p = before + i;
       const int id = st_.entry_id(i);
-      if (range) {
-        const std::string ek = to_width(upd.key_of(st_.entry_text(i)), vlen);
-        if (ek > value && op <= 3) return WalkEnd::done;
-        if (ek < value && op >= 4) continue;
+      if (range.on()) {
+        const int ek = range.compare_key(upd.key_of(st_.entry_text(i)));
+        if (ek > 0 && op <= 3) return WalkEnd::done;
+        if (ek < 0 && op >= 4) continue;
       }
       if (id < 1 || id > st_.last_id) {
         show_message(s_.host, "36-" + int_print(p) + int_print(id) + " BAD DATA");

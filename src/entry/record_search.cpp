@@ -146,12 +146,8 @@ SearchEnd EntrySession::next_record() {
     st.key_op = 0;
   }
   st.key_first_group = 0;
-  const int op = st.key_op;
-  const bool range = op >= 1 && op <= 5;
-  const std::string& value = st.key_value;
-  const int vlen = static_cast<int>(value.size());
-  const int m = std::min(vlen, 9);
-  const std::string value_m = to_width(value, m);
+  const KeyBounds range = key_bounds(st);
+  const int op = range.op;
 
   const auto walk_ended = [&] {
     st.record_found = 0;
@@ -169,9 +165,9 @@ SearchEnd EntrySession::next_record() {
       g = next;
       continue;
     }
-    if (range) {
-      const std::string gk = to_width(st.group_key(g), m);
-      if ((op == 1 || op == 4 || op == 5) && gk < value_m) {
+    if (range.on()) {
+      const int gk = range.compare_group(st.group_key(g));
+      if ((op == 1 || op == 4 || op == 5) && gk < 0) {
         counter += count;
         st.browse_pos = static_cast<std::int16_t>(counter + 1);
         g = next;
@@ -179,7 +175,7 @@ SearchEnd EntrySession::next_record() {
       }
       if (op == 2 || op == 3) {
         if (st.key_first_group != 0) return walk_ended();
-        if (gk > value_m) st.key_first_group = static_cast<std::int16_t>(g);
+        if (gk > 0) st.key_first_group = static_cast<std::int16_t>(g);
       }
     }
     if (!files.load_group(g)) return walk_ended();
@@ -187,10 +183,10 @@ SearchEnd EntrySession::next_record() {
     counter += start - 1;
     for (int i = start; i <= st.loaded_count; ++i) {
       ++counter;
-      if (range) {
-        const std::string ek = entry_key(st, st.entry_text(i), vlen);
-        if (ek > value && op <= 3) return walk_ended();
-        if (ek < value && op >= 4) continue;
+      if (range.on()) {
+        const int ek = range.compare_key(entry_key(st, st.entry_text(i), st.key_len));
+        if (ek > 0 && op <= 3) return walk_ended();
+        if (ek < 0 && op >= 4) continue;
       }
       const int id = st.entry_id(i);
       check_id(counter, id);

@@ -148,7 +148,9 @@ int Hub::ask_menu_option() {
     if (a.key_code == 7) return 7;
     const int option = a.ch - '0';
     if (option < 1 || option > 5 || (option == 2 && st.run_options(10) < 2)) {
-      host_->screen().locate(host_->screen().row(), host_->screen().col() - 1);
+      // The next answer is shown where the refused one was; a key that
+      // showed nothing (Enter, an arrow) leaves the cursor where it stands.
+      if (a.echoed) host_->screen().locate(host_->screen().row(), host_->screen().col() - 1);
       continue;
     }
     return option;

@@ -5,6 +5,7 @@
 #include "shared/common_state.h"
 #include "shared/host.h"
 #include "shared/query_eval.h"
+#include "shared/query_key_range.h"
 #include "shared/view_display.h"
 
 namespace zel {
@@ -38,12 +39,8 @@ bool RecordScan::load_fields(int id) {
 
 RecordScan::Step RecordScan::next() {
   CommonState& st = host_.state();
-  const int op = st.key_op;
-  const bool range = op >= 1 && op <= 5;
-  const std::string& value = st.key_value;
-  const int vlen = static_cast<int>(value.size());
-  const int m = std::min(vlen, 9);
-  const std::string value_m = head(value, m);
+  const KeyBounds range = key_bounds(st);
+  const int op = range.op;
   const int key_at = st.field_attr.contains(attr::kIndexPos, st.key_field)
                          ? std::max<int>(st.field_attr(attr::kIndexPos, st.key_field), 1) - 1
                          : 0;
@@ -60,9 +57,9 @@ RecordScan::Step RecordScan::next() {
         group_ = st.group_tab(3, group_);
         continue;
       }
-      if (range) {
-        const std::string gk = head(st.group_key(group_), m);
-        if ((op == 1 || op == 4 || op == 5) && gk < value_m) {
+      if (range.on()) {
+        const int gk = range.compare_group(st.group_key(group_));
+        if ((op == 1 || op == 4 || op == 5) && gk < 0) {
           counter_ += count;
           group_ = st.group_tab(3, group_);
           continue;
@@ -72,7 +69,7 @@ RecordScan::Step RecordScan::next() {
             ended_ = true;
             break;
           }
-          if (gk > value_m) st.key_first_group = static_cast<std::int16_t>(group_);
+          if (gk > 0) st.key_first_group = static_cast<std::int16_t>(group_);
         }
       }
       if (!files_.load_group(group_)) return Step::failed;
@@ -88,13 +85,13 @@ RecordScan::Step RecordScan::next() {
     const int i = entry_++;
     ++counter_;
     const std::string& entry = st.entry_text(i);
-    if (range) {
-      const std::string ek = head(key_at < static_cast<int>(entry.size()) ? std::string_view(entry).substr(static_cast<std::size_t>(key_at)) : std::string_view(), vlen);
-      if (ek > value && op <= 3) {
+    if (range.on()) {
+      const int ek = range.compare_key(key_at < static_cast<int>(entry.size()) ? std::string_view(entry).substr(static_cast<std::size_t>(key_at)) : std::string_view());
+      if (ek > 0 && op <= 3) {
         ended_ = true;
         break;
       }
-      if (ek < value && (op >= 4 || op == 1)) continue;
+      if (ek < 0 && (op >= 4 || op == 1)) continue;
     }
     id_ = st.entry_id(i);
     if (id_ < 1 || id_ > st.last_id) return Step::bad_data;

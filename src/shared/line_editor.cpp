@@ -210,8 +210,9 @@ KeyAnswer get_key(Host& host) {
   const std::uint8_t ch = translate(st, k.ch);
   // Control characters (Enter, Esc, ...) move or do nothing on the screen;
   // they are not shown as their glyphs.
-  if (ch >= ' ') scr.print(std::string(1, static_cast<char>(ch)));
-  return KeyAnswer{ch, key_code::kOrdinary};
+  const bool shown = ch >= ' ';
+  if (shown) scr.print(std::string(1, static_cast<char>(ch)));
+  return KeyAnswer{ch, key_code::kOrdinary, shown};
 }
 
 std::string prepare_for_storage(const CommonState& state, std::string_view value) {

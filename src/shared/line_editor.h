@@ -52,6 +52,7 @@ std::string input_text(std::string_view buffer);
 struct KeyAnswer {
   std::uint8_t ch = 0;  // the translated character of an ordinary key
   int key_code = 0;     // 1, or scan code - 54 for F1-F4 (5-8) and the note-pad key (53)
+  bool echoed = false;  // the key was shown: the cursor stands one column after it
 };
 // Waits for one key and echoes it (the one-key answer).
 KeyAnswer get_key(Host& host);

@@ -26,6 +26,22 @@ int condition(const CommonState& st, int term) {
   return term > 0 && st.query_conds.contains(7, term) ? term : 0;
 }
 
+// Whether condition c, with the key field on `key_side`, compares in an
+// order other than the index's order of characters: as numbers, or as
+// dates turned into year, month and day (a comparison over 8 or 10
+// characters with a constant that has "-" or "/" at positions 3 and 6).
+// A key range would then pass records the query accepts.
+bool other_order(const CommonState& st, int c, int key_side) {
+  if (st.query_conds(key_side, c) == 2) return true;
+  const int other = key_side == 1 ? 5 : 1;
+  const int start = st.query_conds(other + 1, c);
+  const int n = std::min<int>(st.query_conds(key_side + 2, c), st.query_conds(other + 2, c));
+  if ((n != 8 && n != 10) || start < 1 || static_cast<std::size_t>(start) + 5 > st.query_values.size()) return false;
+  const char third = st.query_values[static_cast<std::size_t>(start) + 1];
+  const char sixth = st.query_values[static_cast<std::size_t>(start) + 4];
+  return third == sixth && (third == '-' || third == '/');
+}
+
 }  // namespace
 
 void derive_query_key_range(CommonState& st) {
@@ -64,7 +80,10 @@ void derive_query_key_range(CommonState& st) {
     st.key_value = start >= 1 && static_cast<std::size_t>(start) <= st.query_values.size() + 1
                        ? st.query_values.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(len))
                        : std::string();
-    if (st.key_value.find('*') != std::string::npos) {
+    // Beyond the key's length the constant is never compared.
+    if (st.key_len > 0 && st.key_value.size() > static_cast<std::size_t>(st.key_len))
+      st.key_value.resize(static_cast<std::size_t>(st.key_len));
+    if (st.key_value.find('*') != std::string::npos || other_order(st, c, key_side)) {
       st.key_op = 0;
       break;
     }
@@ -86,6 +105,34 @@ void derive_query_key_range(CommonState& st) {
     }
   }
   if (st.key_op == 6) st.key_op = 0;
+}
+
+namespace {
+
+// The first n characters of text, padded with blanks to n.
+std::string first(std::string_view text, std::size_t n) {
+  std::string out(text.substr(0, std::min(n, text.size())));
+  out.resize(n, ' ');
+  return out;
+}
+
+}  // namespace
+
+int KeyBounds::compare_key(std::string_view key) const { return first(key, value.size()).compare(value); }
+
+int KeyBounds::compare_group(std::string_view group_key) const {
+  const std::size_t m = std::min<std::size_t>(value.size(), 9);
+  return first(group_key, m).compare(std::string_view(value).substr(0, m));
+}
+
+KeyBounds key_bounds(const CommonState& st) {
+  KeyBounds b;
+  if (st.key_op < 1 || st.key_op > 5) return b;
+  b.op = st.key_op;
+  b.value = st.key_value;
+  if (st.key_len > 0 && b.value.size() > static_cast<std::size_t>(st.key_len))
+    b.value.resize(static_cast<std::size_t>(st.key_len));
+  return b;
 }
 
 }  // namespace zel

@@ -5,6 +5,7 @@
 #include "shared/convert.h"
 #include "shared/host.h"
 #include "shared/query_eval.h"
+#include "shared/query_key_range.h"
 #include "shared/record_update.h"
 #include "shared/screen_frame.h"
 #include "shared/view_display.h"
@@ -161,23 +162,18 @@ bool RecordSource::qualifies(bool& error) {
 RecordSource::Got RecordSource::next_unsorted() {
   CommonState& st = host_.state();
   if (st.browse_pos < 1) st.browse_pos = 1;
-  const int op = st.key_op;
-  const bool range = op >= 1 && op <= 5;
-  const std::string& value = st.key_value;
-  const int vlen = std::min<int>(static_cast<int>(value.size()), st.key_len);
-  const std::string value_n = head(value, static_cast<std::size_t>(vlen));
-  const std::size_t m = static_cast<std::size_t>(std::min(vlen, 9));
-  const std::string value_m = head(value, m);
+  const KeyBounds range = key_bounds(st);
+  const int op = range.op;
   for (;;) {
     if (at_ < ids_.size()) {
       const std::size_t i = at_++;
       ++counter_;
       if (counter_ < st.browse_pos) continue;
       const Text& text = texts_[i];
-      if (range) {
-        const std::string ek = entry_key(st, text, vlen);
-        if (ek > value_n && op <= 3) return Got::end;
-        if (ek < value_n && op >= 4) {
+      if (range.on()) {
+        const int ek = range.compare_key(entry_key(st, text, st.key_len));
+        if (ek > 0 && op <= 3) return Got::end;
+        if (ek < 0 && op >= 4) {
           st.browse_pos = static_cast<std::int16_t>(counter_ + 1);
           continue;
         }
@@ -223,16 +219,16 @@ RecordSource::Got RecordSource::next_unsorted() {
       counter_ += count;
       continue;
     }
-    if (range) {
-      const std::string gk = head(st.group_key(group_), m);
-      if ((op == 1 || op == 4 || op == 5) && gk < value_m) {
+    if (range.on()) {
+      const int gk = range.compare_group(st.group_key(group_));
+      if ((op == 1 || op == 4 || op == 5) && gk < 0) {
         counter_ += count;
         st.browse_pos = static_cast<std::int16_t>(counter_ + 1);
         continue;
       }
       if (op == 2 || op == 3) {
         if (past_first_above_) return Got::end;
-        if (gk > value_m) past_first_above_ = true;
+        if (gk > 0) past_first_above_ = true;
       }
     }
     if (!load_entries(group_)) return Got::failed;

@@ -113,6 +113,7 @@ TEST(FormWalk, EndAndDownStoreTheCarriedOrTypedValueTheFormShows) {
       {"End after typing", "ALPHA{ENTER}7{END}", "ALPHA 7  TX"},
       {"End on a changed carried value", "ALPHA{ENTER}{ENTER}C{END}", "ALPHA    CX"},
       {"Down on the carried field", "ALPHA{ENTER}5{ENTER}{DOWN}", "ALPHA 5  TX"},
+      {"Up from the next field and Down keep the accepted value", "ALPHA{ENTER}5{ENTER}{UP}{DOWN}{END}", "ALPHA 5  TX"},
       {"a value End cannot take is entered again", "ALPHA{ENTER}7X{END}{F5}7{END}", "ALPHA 7  TX"},
   };
   for (const Case& c : cases) {

@@ -180,6 +180,8 @@ TEST_F(MultiRun, UpdatePatternsChangeTheSelectedRecordsOnly) {
       {"#3>5", {"", "", "77"}, " 7  RECORDS UPDATED", "GOLF  OXD  3  ", "DELTA      4  "},
       // A pattern longer than the field is cut to it.
       {"#1=GOLF", {"", "AB**EF"}, " 1  RECORDS UPDATED", "GOLF  ABD E3  ", "DELTA      4  "},
+      // A constant longer than the key: FOXTRT is compared over 6 characters.
+      {"#1>=FOXTRTA", {"", "", "8"}, " 7  RECORDS UPDATED", "GOLF  ABD E8  ", "DELTA      4  "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.query);

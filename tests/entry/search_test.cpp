@@ -37,6 +37,14 @@ TEST(NextRecord, TheQueryPicksTheRecordsAndAKeyConditionBoundsTheWalk) {
       {1, 1, 4, "CHARLI", {"DELTA_", "ECHO__", ""}},
       {1, 1, 3, "BRAVO", {"ALPHA_", "BRAVO_", ""}},
       {3, 2, 1, "45", {"BRAVO_", "", "BRAVO_"}},  // a field that is not indexed
+      // A constant longer than the key is compared over the key's length
+      // only; the index entry's next field (CITY, here BERN) never is.
+      {1, 1, 1, "CHARLIA", {"CHARLI", "", "CHARLI"}},
+      {1, 1, 2, "CHARLIZ", {"ALPHA_", "BRAVO_", ""}},
+      {1, 1, 3, "CHARLIA", {"ALPHA_", "BRAVO_", "CHARLI", ""}},
+      {1, 1, 4, "CHARLIA", {"DELTA_", "ECHO__", ""}},
+      {1, 1, 5, "CHARLIZ", {"CHARLI", "DELTA_", "ECHO__", ""}},
+      {1, 1, 6, "CHARLIA", {"ALPHA_", "BRAVO_", "DELTA_", "ECHO__", ""}},
   };
   for (const Case& c : cases) {
     EntryFixture fx;
@@ -46,7 +54,7 @@ TEST(NextRecord, TheQueryPicksTheRecordsAndAKeyConditionBoundsTheWalk) {
     for (std::size_t i = 0; i < c.names.size(); ++i) keys += "N{SNAP}";
     fx.run(keys + "E", 114);
     EXPECT_EQ(fx.st().key_range_on, c.field == 1 ? 1 : 0) << c.constant;
-    EXPECT_EQ(fx.st().key_op, c.field == 1 ? c.op : 0) << c.constant;
+    EXPECT_EQ(fx.st().key_op, c.field == 1 && c.op != 6 ? c.op : 0) << c.constant;
     ASSERT_EQ(fx.snaps.size(), c.names.size());
     for (std::size_t i = 0; i < c.names.size(); ++i) {
       const std::string want = "NAME: " + (c.names[i].empty() ? std::string("______") : c.names[i]);

@@ -84,6 +84,15 @@ TEST_F(HubSession, BrowseOnlyRefusesTheMultiRecordUpdate) {
   EXPECT_TRUE(shows(s[1], "│8. END"));      // 5 ended at ZELTOP
 }
 
+TEST_F(HubSession, RefusedAnswersAreShownInTheAnswerPlaceOnly) {
+  // Enter and F1 after a refused answer show nothing, so the cursor stays.
+  EXPECT_EQ(run("demo{ENTER}1cust{ENTER}X{ENTER}W{ENTER}{F1}V{ENTER}U{SNAP}5{SNAP}8"), 0);
+  std::vector<std::string> s = screens();
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_TRUE(shows(s[0], "│           OPTION =>U ")) << s[0];
+  EXPECT_TRUE(shows(s[1], "│8. END"));  // 5 is taken in the same place
+}
+
 TEST_F(HubSession, DefectiveScreenFilesAreRejected) {
   struct Case { const char* file_text; const char* message; };
   // A key of 6 characters where the control file records 5.

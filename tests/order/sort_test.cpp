@@ -155,6 +155,27 @@ TEST_F(SortFixture, KeysInOrderNeedAsManyGroupsAsTheyTake) {
   EXPECT_EQ(read_back(), expected([](const Row&, const Row&) { return false; }));
 }
 
+// The records of a key range whose constant is longer than the key: only
+// the key's 6 characters are compared, so K00014 is taken by each.
+TEST_F(SortFixture, AKeyRangeComparesNoFurtherThanTheKey) {
+  add_records(5, 1);  // K00000, K00007, K00014, K00021, K00028
+  const struct {
+    int op;
+    const char* value;
+    int entries;
+  } cases[] = {{1, "K00014A", 1}, {3, "K00014A", 3}, {5, "K00014Z", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.op);
+    sort_by({{2, 1, 8}});
+    v.st().key_op = static_cast<std::int16_t>(c.op);
+    v.st().key_value = c.value;
+    v.st().key_first_group = 0;
+    const SortOutcome out = sort_records(*v.files, 10);
+    ASSERT_EQ(out.kind, SortOutcome::Kind::sorted);
+    EXPECT_EQ(out.entries, c.entries);
+  }
+}
+
 TEST_F(SortFixture, NoQualifyingRecordWritesNothing) {
   add_records(5, 1);
   sort_by({{2, 1, 8}});

@@ -157,6 +157,7 @@ TEST_F(QueryCompiler, RejectionsCarryTheirMessageNumber) {
       {"#6=12A", 49, 1, 0},
       {"#2=A OR #6=1E5", 49, 2, 0},
       {"#6=#5", 49, 1, 0},   // right numeric field longer than 16
+      {"#6=1234567890123456", 0, 0, 0},  // 16 digits are taken, 17 are not
       {"#6=12345678901234567", 49, 1, 0},
       {"#2=#5", 49, 1, 0},   // text against a numeric field longer than 16
       {"12A<#6", 49, 1, 0},  // left constant against a numeric field
@@ -206,6 +207,7 @@ TEST_F(QueryCompiler, KeyRangeFromTheQuery) {
   };
   const Case cases[] = {
       {"#1=SMITH", 1, 1, "SMITH"},
+      {"#1>=SMITHERSONS", 1, 5, "SMITHERSON"},  // compared over the key's 10 characters only
       {"#1>=M AND #2=A", 0, 5, "M"},
       {"#2=A AND #1<K", 0, 2, "K"},
       {"M<#1", 1, 4, "M"},   // mirrored: the key is greater than M
@@ -214,6 +216,7 @@ TEST_F(QueryCompiler, KeyRangeFromTheQuery) {
       {"#1=SM*", 1, 0, nullptr},
       {"#1<>A", 1, 0, nullptr},
       {"#1=A OR #1=B", 1, 0, nullptr},
+      {"#1=DELTA OR #2=OSLO", 0, 0, nullptr},  // an OR gives no range, whatever it names
       {"(#1=A OR #1=B) AND #1=C", 1, 0, nullptr},
       {"[SCAN]#1=SON", 1, 0, nullptr},
       {"#1=#2", 0, 0, nullptr},
@@ -232,6 +235,34 @@ TEST_F(QueryCompiler, KeyRangeFromTheQuery) {
     if (c.value != nullptr) {
       EXPECT_EQ(st.key_value, c.value);
     }
+  }
+}
+
+// The index holds keys in the order of their characters: a key condition
+// that compares numbers or dates (turned into year, month, day) gives no
+// range, or the walk would pass records the query accepts.
+TEST_F(QueryCompiler, NoKeyRangeWhereTheQueryComparesInAnotherOrder) {
+  struct Case {
+    int key;
+    const char* query;
+    int op;
+  };
+  const Case cases[] = {
+      {10, "#10>7", 0},           // a numeric key: 10 is above 7, its text is not
+      {7, "#7>06-01-87", 0},      // a date key: 01-01-88 is above 06-01-87
+      {8, "12/31/1999>=#8", 0},
+      {1, "#1>=06-01-87", 0},     // 8 characters of the 10-character key are compared
+      {7, "#7>06.01.87", 4},      // no date: the characters decide
+      {1, "#1>=06-01/8765", 5},   // 10 characters, but two different separators
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    st.key_field = static_cast<std::int16_t>(c.key);
+    st.key_len = st.field_attr(3, c.key);
+    ASSERT_TRUE(compile(st, c.query).ok());
+    st.key_op = 9;
+    derive_query_key_range(st);
+    EXPECT_EQ(st.key_op, c.op);
   }
 }
 

@@ -43,6 +43,7 @@ inline void make_view(CommonState& st) {
   st.dimension_arrays();
   st.field_count = 10;
   st.key_field = 1;
+  st.key_len = 10;
   add_field(st, 1, 10, false, true);
   add_field(st, 2, 10, false);
   add_field(st, 3, 20, false);

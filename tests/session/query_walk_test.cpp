@@ -44,6 +44,9 @@ TEST_F(Session, NextRecordShowsExactlyTheRecordsOfTheQueryInKeyOrder) {
       {"#5=S* AND #10<>C", [](const auto& c) { return c[3][0] == 'S' && c[8] != "C"; }},
       {"#8>3000 OR #6=TX", [](const auto& c) { return std::stod(c[6]) > 3000 || c[4] == "TX"; }},
       {"#1>=10100 AND #1<10150", [](const auto& c) { return c[0] >= "10100" && c[0] < "10150"; }},
+      // Constants longer than the 5-character key compare over its length.
+      {"#1=100990", [](const auto& c) { return c[0] == "10099"; }},
+      {"#1>=10120Z", [](const auto& c) { return c[0] >= "10120"; }},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> want = demo_customers(c.keep);
