@@ -269,7 +269,7 @@ TEST(PackMenu, ADataExtractAndACopyGoThroughZelasksOutputMenu) {
   write_file(h.file("keys"),
              "demo{ENTER}7{ENTER}3{ENTER}2{ENTER}cust{ENTER}{SNAP}O{SNAP}Xall.csv{ENTER}{SNAP}{ENTER}"
              "2{ENTER}cust{ENTER}Q#6=TX{ENTER}1{ENTER}3{ENTER}OXtexans{ENTER}{ENTER}"
-             "3{ENTER}cust{ENTER}{SNAP}Q#6=OR{ENTER}O{SNAP}Mtexans{ENTER}C{ENTER}{SNAP}{ENTER}"
+             "3{ENTER}cust{ENTER}{SNAP}Q#6=OR{ENTER}O{SNAP}Mtexans{ENTER}C{SNAP}{ENTER}"
              "{F3}{F3}{F3}8{ENTER}");
   const JobRun run = run_zel(h.dir(), {"--home", h.home().string(), "--keys", h.file("keys").string(), "--screen",
                                        h.file("screen").string()});
