@@ -21,7 +21,7 @@ constexpr const char* kTopic = "7.00";
 constexpr std::array<const char*, 4> kItems = {
     "1. DEFINE A NEW VIEW              ",
     "2. ACCESS NAMES AND PASSWORDS     ",
-    "3. REBUILD A VIEW'S FILES         ",
+    "3. REBUILD, EXTRACT, MOVE/COPY    ",
     "4. BACK TO THE TOP MENU           ",
 };
 
