@@ -55,6 +55,8 @@ bool needs_record(int c) {
 void EntrySession::write_status_line() {
   Screen& scr = host.screen();
   const int row = st.msg_row - 1;
+  // Drawn whole: a refused add leaves a bar of blanks between its parts.
+  clear_status_line();
   scr.put(row, st.win_col, st.query.empty() ? frame_line(st, 28) : " QUERY IS ACTIVE" + std::string(12, ' '), kBar);
   scr.put(row, 63, st.fields_selected == 1 ? " FIELDS SELECTED " : frame_line(st, 17), kBar);
   const bool rights = st.access_mode == "UP" || st.access_mode == "AL";

@@ -35,6 +35,7 @@ Hub::Step Hub::choose_view(bool with_title) {
   }
   st.log_name = st.adm_path + "LOGFILE.LOG";
   if (st.run_options(1) > 0) st.run_options(1) = 1;
+  bool names_listed = false;  // the list of names is on the screen under the prompt
   for (;;) {
     st.access_name = st.start_access;
     if (interactive()) {
@@ -45,7 +46,13 @@ Hub::Step Hub::choose_view(bool with_title) {
       const ViewPromptResult r = view_name_prompt(*host_, "SCREEN", !search_failed_ && !came_back_);
       if (r.ended) return Step::zeltop;
       if (r.key_code == key_code::kHelp) {
+        // Help gives back the screen it came from, the list included.
+        const std::vector<Cell> shown = screen_cells(scr);
         help("0.06");
+        if (names_listed) {
+          put_back_cells(scr, shown);
+          continue;
+        }
         draw_frame(*host_);
         return Step::choose;
       }
@@ -61,8 +68,19 @@ Hub::Step Hub::choose_view(bool with_title) {
     st.return_code = 0;
     if (st.activity == 0) return typed_view();
     st.run_options(7) = 0;
-    build_view_list(*host_);
-    if (st.activity == 2) continue;  // the list stays on the screen under the prompt
+    const int listed = build_view_list(*host_);
+    if (st.activity == 2) {
+      // The list stays on the screen under the prompt; an access name
+      // that owns no view is told so.
+      names_listed = listed > 0;
+      if (!names_listed) {
+        std::string name = st.access_name;
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        show_message(*host_, "132-NO VIEW BELONGS TO ACCESS NAME " + name);
+        draw_frame(*host_);
+      }
+      continue;
+    }
     st.field_count = 0;
     for (int i = 1; i <= st.proc_error.upper(); ++i) st.proc_error(i) = 0;
     return listed_view();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "hub/view_prompt.h"
+#include "shared/procedure_file.h"
 #include "shared/adm_record.h"
 #include "shared/convert.h"
 #include "shared/help_viewer.h"
@@ -62,7 +63,7 @@ void store_entry(CommonState& st, const AdmRecord& a, int record) {
 
 }  // namespace
 
-void build_view_list(Host& host) {
+int build_view_list(Host& host) {
   CommonState& st = host.state();
   Screen& scr = host.screen();
   FileSlots& files = host.files();
@@ -78,13 +79,15 @@ void build_view_list(Host& host) {
     scr.locate(st.msg_row - 3, st.win_col + 1);
     scr.print("LEGEND:  AL - ADD/UPDATE/BROWSE,  UP - UPDATE/BROWSE,  BR - BROWSE ONLY");
   }
-  if (files.open_random(kAdmSlot, st.adm_path + "SCREEN.ADM", kAdmReclen) != FileError::none) return;
+  int listed = 0;
+  if (files.open_random(kAdmSlot, st.adm_path + "SCREEN.ADM", kAdmReclen) != FileError::none) return listed;
   const int limit = std::max<int>(st.cfg_file_limit, 1);
   for (long r = 1;; ++r) {
     if (files.get(kAdmSlot, r) != FileError::none || adm_table_end(files.buffer(kAdmSlot))) break;
     AdmRecord a = tie_adm_record(files.buffer(kAdmSlot));
     set_adm_drives(st, a);
     if (!adm_for_access(a, st.access_name) || !counts(st, a)) continue;
+    ++listed;
     if (st.activity == 2) {
       if (row > st.msg_row - 2) {
         scr.locate(st.msg_row, st.win_col);
@@ -105,6 +108,7 @@ void build_view_list(Host& host) {
     if (st.access_count >= limit || st.access_count >= st.acc_text.upper()) break;
   }
   files.close(kAdmSlot);
+  return st.activity == 2 ? listed : st.access_count;
 }
 
 namespace {

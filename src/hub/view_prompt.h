@@ -1,7 +1,7 @@
 #pragma once
 // The dialogues through which a user names a view: the view name prompt,
-// the list of existing names, the numbered selection menu, and the report
-// procedure file that names the views of a procedure's steps.
+// the list of existing names and the numbered selection menu (the report
+// procedure file a chosen procedure names is read in shared/procedure_file.h).
 
 #include <string_view>
 
@@ -22,8 +22,8 @@ ViewPromptResult view_name_prompt(Host& host, std::string_view kind, bool rememb
 
 // Builds the access name's list of views (acc_* entries, access_count) for
 // activity 1, 2 or 3; in activity 2 the names are printed instead, with
-// their legend, page by page.
-void build_view_list(Host& host);
+// their legend, page by page. Returns how many were listed.
+int build_view_list(Host& host);
 
 struct MenuResult {
   int error_flag = 0;  // 0 an entry was chosen, 1 show the menu again, 2 end
@@ -32,10 +32,5 @@ struct MenuResult {
 // its file names, access_index, procedure_no and access_mode in the state;
 // in activity 3 the procedure is read.
 MenuResult selection_menu(Host& host);
-
-// Reads the report procedure of the chosen entry: its steps (proc_*),
-// proc_step_count, run_options(7); state_code 0 for a data entry phase, 6
-// for a report phase. Returns the error flag (1 on an error).
-int read_procedure(Host& host);
 
 }  // namespace zel

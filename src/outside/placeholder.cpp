@@ -8,11 +8,11 @@ namespace {
 
 class Placeholder : public Program {
  public:
-  explicit Placeholder(std::string name) : name_(std::move(name)) {}
+  explicit Placeholder(std::string message) : message_(std::move(message)) {}
 
   void run(Host& host) override {
     host.screen().set_colour(7, 0);
-    show_message(host, name_ + " IS NOT AVAILABLE YET");
+    show_message(host, message_);
     // Data entry hands over with its view open and the loaded index group
     // and the counters possibly not yet on disk; ZELHUB ends data entry,
     // which writes them, as when the user ends it.
@@ -26,13 +26,13 @@ class Placeholder : public Program {
   }
 
  private:
-  std::string name_;
+  std::string message_;
 };
 
 }  // namespace
 
-ProgramFactory placeholder(std::string name) {
-  return [name = std::move(name)] { return std::make_unique<Placeholder>(name); };
+ProgramFactory placeholder(std::string message) {
+  return [message = std::move(message)] { return std::make_unique<Placeholder>(message); };
 }
 
 }  // namespace zel

@@ -1,7 +1,9 @@
 #pragma once
-// A stand-in for a program that is not built yet: it says so in the message
-// area, waits for a key and hands back to ZELTOP, or to ZELHUB when a view's
-// files are still open, so that nothing of the view stays in memory only.
+// A stand-in for a program that is not built yet: it says what is not
+// available in the message area (in the user's words, not the program's
+// name), waits for a key and hands back to ZELTOP, or to ZELHUB when a
+// view's files are still open, so that nothing of the view stays in memory
+// only.
 
 #include <string>
 
@@ -9,6 +11,6 @@
 
 namespace zel {
 
-ProgramFactory placeholder(std::string name);
+ProgramFactory placeholder(std::string message);
 
 }  // namespace zel

@@ -24,6 +24,7 @@ const std::map<std::string, Key, std::less<>>& named_keys() {
       t.emplace("ALT-F" + std::to_string(n), Key::ext(static_cast<std::uint8_t>(scan::AltF1 + n - 1)));
     }
     for (char c = 'A'; c <= 'Z'; ++c) t.emplace(std::string("ALT-") + c, Key::ext(scan::alt_letter(c)));
+    for (char c = 'A'; c <= 'Z'; ++c) t.emplace(std::string("CTRL-") + c, Key::character(static_cast<std::uint8_t>(c - 'A' + 1)));
     for (char c = '0'; c <= '9'; ++c) t.emplace(std::string("ALT-") + c, Key::ext(scan::alt_digit(c)));
     return t;
   }();

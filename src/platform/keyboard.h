@@ -50,6 +50,8 @@ constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kTab = 9;
 constexpr std::uint8_t kEsc = 27;
+// Ctrl with a letter gives the letter's place in the alphabet (Ctrl-K is 11).
+constexpr std::uint8_t kCtrlK = 11;
 
 // Raised when no key can come any more while zel waits for one: the
 // programs are between two operations, so what they hold is consistent.

@@ -24,6 +24,10 @@
 #include "platform/end_signals.h"
 #include "platform/key_decoder.h"
 #include "platform/screen.h"
+// Last: it names every terminal capability as a macro; those that are
+// also names of the screen model are taken back.
+#include <ncursesw/term.h>
+#undef cursor_visible
 
 namespace zel {
 namespace {
@@ -97,6 +101,23 @@ bool input_gone() {
   pollfd p{STDIN_FILENO, POLLIN, 0};
   if (::poll(&p, 1, 0) < 0) return false;
   return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// Why the terminal type of TERM cannot be used: its description is not
+// found, or it cannot move the cursor to a place (a "dumb" terminal would
+// draw every row over one line); nothing when it can. The terminal itself
+// is not touched.
+std::string terminal_type_problem() {
+  const char* term = std::getenv("TERM");
+  const std::string type = std::string("zel cannot use the terminal type \"") + (term ? term : "") + "\"";
+  TERMINAL* const before = cur_term;
+  int err = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) return type;
+  const char* cup = tigetstr("cup");
+  const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  del_curterm(set_curterm(before));
+  if (!addressable) return type + ": it cannot move the cursor";
+  return {};
 }
 
 // The terminal that is open, so that it is given back however zel ends.
@@ -206,11 +227,18 @@ void Terminal::State::draw_too_small() {
 }
 
 void Terminal::State::render(const Screen& s) {
+  const bool notice_shown = too_small;
   too_small = LINES < s.rows() || COLS < s.cols();
   if (too_small) {
     redraw_all = true;
     draw_too_small();
     return;
+  }
+  // Keys typed while the notice showed were typed blind: however late they
+  // are read, they go with the notice, before the screen is seen again.
+  if (notice_shown) {
+    flushinp();
+    decoder.clear();
   }
   bool all = redraw_all || shown_rows != s.rows() || shown_cols != s.cols();
   if (all) {
@@ -281,17 +309,23 @@ Terminal::~Terminal() {
   }
 }
 
-std::unique_ptr<Terminal> Terminal::open(std::string& error) {
+bool Terminal::usable(std::string& error) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     error = "zel needs a terminal on standard input and output (or a key script: --keys FILE)";
-    return nullptr;
+    return false;
   }
   int rows = 0;
   int cols = 0;
   if (window_size(rows, cols) && (rows < kMinRows || cols < kMinCols)) {
     error = size_message(rows, cols);
-    return nullptr;
+    return false;
   }
+  error = terminal_type_problem();
+  return error.empty();
+}
+
+std::unique_ptr<Terminal> Terminal::open(std::string& error) {
+  if (!usable(error)) return nullptr;
   // Only the character type follows the user's locale: numbers are written
   // and read the same whatever the locale.
   std::setlocale(LC_CTYPE, "");

@@ -16,8 +16,12 @@ namespace zel {
 
 class Terminal : public Keyboard {
  public:
-  // Takes over the terminal; nothing (with `error` set) when it cannot, or
-  // when it is smaller than 80 x 25.
+  // Whether zel can take over the terminal: standard input and output are
+  // a terminal of at least 80 x 25 whose type is known and can move the
+  // cursor. Nothing on the terminal changes; false with `error` set.
+  static bool usable(std::string& error);
+  // Takes over the terminal; nothing (with `error` set) when it is not
+  // usable.
   static std::unique_ptr<Terminal> open(std::string& error);
   ~Terminal() override;
 

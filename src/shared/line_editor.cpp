@@ -1,5 +1,6 @@
 #include "shared/line_editor.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "shared/host.h"
@@ -74,6 +75,10 @@ class Editor {
           if (int end = back(); end) return end;
           continue;
         }
+        if (k.ch == kCtrlK) {
+          blank_to_end();
+          continue;
+        }
         if (!printable(k)) continue;
         store(k.ch);
         if (options_.menu_letter && col_ - 1 == first_ && std::isalpha(k.ch)) return code;
@@ -95,7 +100,7 @@ class Editor {
           del();
         } else if (s == scan::Ins) {
           if (col_ > last_) return code;
-          insert();
+          if (insert() == Key::character(kCtrlK)) blank_to_end();
         } else {
           continue;  // means nothing in this mode
         }
@@ -139,19 +144,27 @@ class Editor {
     reprint();
   }
 
+  // Ctrl-K: the area is blank from the cursor to its end, as after as many
+  // Del presses; the cursor stays and input goes on.
+  void blank_to_end() {
+    if (col_ > last_) return;
+    std::fill(buf_.begin() + static_cast<std::ptrdiff_t>(at()), buf_.end(), '_');
+    reprint();
+  }
+
   // Insert mode: printable keys go in at the cursor and push the rest right
   // (the last character falls off). It ends on any other key, which is
-  // dropped, or when the cursor reaches the last position, which keeps the
-  // character shifted there.
-  void insert() {
+  // dropped (Ctrl-K, given back, still blanks the rest), or when the cursor
+  // reaches the last position, which keeps the character shifted there.
+  Key insert() {
     for (;;) {
       Key k = wait(true);
-      if (!printable(k)) break;
+      if (!printable(k)) return k;
       buf_.insert(at(), 1, static_cast<char>(k.ch));
       buf_.pop_back();
       reprint();
       ++col_;
-      if (col_ >= last_) break;
+      if (col_ >= last_) return k;
     }
   }
 

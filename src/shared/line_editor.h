@@ -41,7 +41,8 @@ struct EditOptions {
 };
 
 // Edits `buffer` (as wide as columns first .. last) at the cursor's row,
-// starting at the cursor's column; returns the key code. The buffer comes
+// starting at the cursor's column; returns the key code. Ctrl-K blanks the
+// area from the cursor to its end and input goes on. The buffer comes
 // back translated through the translation tables when something was typed.
 int line_edit(Host& host, std::string& buffer, int first, int last, EditOptions options = {});
 

@@ -29,6 +29,10 @@ std::string name_to_blank(std::string_view field) {
   return std::string(field.substr(0, field.find(' ')));
 }
 
+bool same_stored_name(std::string_view a, std::string_view b) {
+  return a.size() > 2 && b.size() > 2 && a.substr(2) == b.substr(2);
+}
+
 char view_drive(const CommonState& state, char chosen) {
   if (!state.data_drive.empty() && state.data_drive[0] != ' ') return state.data_drive[0];
   return chosen;

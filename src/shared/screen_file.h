@@ -41,6 +41,11 @@ std::string without_extension(std::string_view stored);
 // when there is none); empty when it starts with a blank.
 std::string name_to_blank(std::string_view field);
 
+// True when two stored names are the same from their third character on,
+// as the registries compare them (so that a drive letter never decides);
+// a name of two characters or fewer matches none.
+bool same_stored_name(std::string_view a, std::string_view b);
+
 // The drive a view's files lie on: data_drive when it is not a blank,
 // otherwise the drive typed or chosen with the view.
 char view_drive(const CommonState& state, char chosen);

@@ -76,4 +76,19 @@ void show_message(Host& host, std::string_view text) {
   pause(host);
 }
 
+std::vector<Cell> screen_cells(const Screen& screen) {
+  std::vector<Cell> cells;
+  cells.reserve(static_cast<std::size_t>(screen.rows() * screen.cols()));
+  for (int r = 1; r <= screen.rows(); ++r)
+    for (int c = 1; c <= screen.cols(); ++c) cells.push_back(screen.at(r, c));
+  return cells;
+}
+
+void put_back_cells(Screen& screen, const std::vector<Cell>& cells) {
+  std::size_t i = 0;
+  for (int r = 1; r <= screen.rows(); ++r)
+    for (int c = 1; c <= screen.cols() && i < cells.size(); ++c, ++i)
+      screen.put(r, c, std::string(1, static_cast<char>(cells[i].ch)), cells[i].colour);
+}
+
 }  // namespace zel

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -31,6 +32,11 @@ void show_message(Host& host, std::string_view text);
 // `width` copies of the frame's horizontal line (frm_h): the status line
 // over the bottom border, or a part of it.
 std::string frame_line(const CommonState& state, int width);
+
+// Every cell of the screen, to be put back after a page (help, for one)
+// has been drawn over it.
+std::vector<Cell> screen_cells(const Screen& screen);
+void put_back_cells(Screen& screen, const std::vector<Cell>& cells);
 
 // The colour of a prompt's answer and of a name offered at it: bright on
 // blue, or bright on black on a monochrome display.

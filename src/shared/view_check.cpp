@@ -13,13 +13,14 @@
 
 namespace zel {
 
-void list_view_problems(Host& host, const std::string& view, std::vector<std::string>& out, const std::string& alternate) {
+void list_view_problems(Host& host, const std::string& view, std::vector<std::string>& out, const std::string& alternate,
+                        char drive, const std::string& index_base) {
   CommonState& st = host.state();
-  set_view_names(st, 'B', view);
+  set_view_names(st, drive, view);
   st.log_name = st.adm_path + "LOGFILE.LOG";
   st.state_code = 0;
   st.screen_kind = 0;
-  count_screen_fields(host);
+  count_screen_fields(host, false);  // the check writes nothing
   if (st.field_count <= 0 || read_screen_fields(host)) {
     out.push_back("the screen file cannot be read");
     return;
@@ -38,7 +39,7 @@ void list_view_problems(Host& host, const std::string& view, std::vector<std::st
     // The alternate's first stored field names the key of its index.
     FileSlots& slots = host.files();
     Text label;
-    if (slots.open_input(2, name_in_data_dir(st, "B:" + alternate + ".SCR")) == FileError::none) {
+    if (slots.open_input(2, name_in_data_dir(st, std::string(1, drive) + ":" + alternate + ".SCR")) == FileError::none) {
       ScreenField field;
       while (read_screen_field(slots, 2, field) == FieldRead::field)
         if (field.attr[3] > 0) {
@@ -57,8 +58,9 @@ void list_view_problems(Host& host, const std::string& view, std::vector<std::st
       out.push_back("the alternate's first field is no indexed field of the master");
       return;
     }
-    st.ind_name = "B:" + alternate + ".INS";
-    st.ctl_name = "B:" + alternate + ".CTS";
+    const std::string base = std::string(1, drive) + ":" + (index_base.empty() ? alternate : index_base);
+    st.ind_name = base + ".INS";
+    st.ctl_name = base + ".CTS";
   }
   st.loaded_group = 0;
   const auto size_of = [&](const std::string& stored) -> long {

@@ -13,12 +13,13 @@ namespace zel {
 
 class Host;
 
-// Appends the problems of `view` (on drive B:) to `out`. The host's state
+// Appends the problems of `view` (on `drive`, B: unless told) to `out`. The host's state
 // holds the configuration; a routine that shows a message waits for a key
 // on the host's keyboard. With `alternate` the index checked is the
 // alternate screen's own (ALT.INS with ALT.CTS), ordered by the master
-// field whose label the alternate's first stored field has.
+// field whose label the alternate's first stored field has; with
+// `index_base` the index checked is index_base.INS with index_base.CTS.
 void list_view_problems(Host& host, const std::string& view, std::vector<std::string>& out,
-                        const std::string& alternate = {});
+                        const std::string& alternate = {}, char drive = 'B', const std::string& index_base = {});
 
 }  // namespace zel

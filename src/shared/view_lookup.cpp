@@ -9,6 +9,7 @@
 #include "shared/line_editor.h"
 #include "shared/screen_file.h"
 #include "shared/screen_frame.h"
+#include "shared/set_commit.h"
 
 namespace zel {
 namespace {
@@ -215,9 +216,16 @@ ControlHeader read_control_header(Host& host) {
   return result;
 }
 
-void count_screen_fields(Host& host) {
+void count_screen_fields(Host& host, bool finish_changes) {
   CommonState& st = host.state();
   FileSlots& files = host.files();
+  // A change of the view's layout that an interruption left half in place
+  // is finished before its screen file is read (a failure is refused when
+  // the view's files are opened).
+  if (finish_changes) {
+    finish_commit(host, commit_file_name(st.scr_name));
+    if (!st.dat_name.empty()) finish_commit(host, commit_file_name(st.dat_name));
+  }
   const int slot = screen_file_slot(st);
   st.view_total = 0;
   if (const FileError e = files.open_input(slot, name_in_data_dir(st, st.scr_name)); e != FileError::none) {

@@ -56,7 +56,9 @@ ControlHeader read_control_header(Host& host);
 // opened, message 01; 0 empty or more than max_fields) and keeps in
 // view_total the longest field with its label. A file that is damaged
 // part-way counts the fields before the damage.
-void count_screen_fields(Host& host);
+// A change of the view's layout that an interruption left half in place
+// (set_commit.h) is finished first, unless `finish_changes` is false.
+void count_screen_fields(Host& host, bool finish_changes = true);
 
 // Reads fields 1..field_count of scr_name into the field tables; in
 // state_code 9 or more only the first line of each field is kept. Returns

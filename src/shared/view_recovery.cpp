@@ -9,6 +9,7 @@
 #include "shared/line_editor.h"
 #include "shared/screen_file.h"
 #include "shared/screen_frame.h"
+#include "shared/set_commit.h"
 #include "shared/view_files.h"
 #include "shared/view_journal.h"
 
@@ -334,6 +335,11 @@ bool check_view_index(Host& host, const HelpTopic& help) {
 
 bool recover_view_files(Host& host, const HelpTopic& help) {
   CommonState& st = host.state();
+  // A set of new files that an interruption left half moved into place.
+  if (!finish_commit(host, commit_file_name(st.dat_name))) {
+    refuse_damaged(host, commit_file_name(st.dat_name), help);
+    return false;
+  }
   const std::string journal = journal_name(st.ctl_name);
   const Probe ctl = probe(host, st.ctl_name), dat = probe(host, st.dat_name), ind = probe(host, st.ind_name);
   const Probe jnl = journal.empty() ? Probe{} : probe(host, journal);

@@ -103,6 +103,16 @@ TEST_F(Session, RepeatUpdatePutsThePreviousChangesOnTheShownRecord) {
                                          kCrLf + "UP 1 DELTA OSLOS" + kCrLf);
 }
 
+// Ctrl-K blanks a stored value from the cursor on: the shorter value
+// typed over it needs no Del presses, and nothing of the old one stays.
+TEST_F(Session, CtrlKBlanksTheRestOfAStoredValueOnUpdate) {
+  add_five();
+  const std::size_t before = fx.log().size();
+  fx.run("FDE{ENTER}U{ENTER}ROME{CTRL-K}{ENTER}{ENTER}E", 114);
+  EXPECT_EQ(fx.data().substr(0, 14), "DELTA ROME 12 ");
+  EXPECT_EQ(fx.log().substr(before), "UP 1 DELTA PARIS" + kCrLf + "UP 1 DELTA ROME " + kCrLf);
+}
+
 TEST_F(Session, RepeatUpdateBeforeAnyUpdateExplainsItselfAndChangesNothing) {
   add_five();
   const std::string data = fx.data();
@@ -162,6 +172,13 @@ TEST_F(Session, BrowseOnlyRightsRefuseEveryChange) {
   EXPECT_FALSE(shows(fx.snaps[0], "DELETION REQUESTED"));
   EXPECT_TRUE(shows(fx.snaps[1], "NAME: ______")) << "copy refused: no record is shown";
   EXPECT_TRUE(shows(fx.snaps[2], "NAME: ______"));
+  // The refused add leaves the status line as it was drawn before.
+  auto status_line = [&](const std::string& screen) {
+    std::size_t at = 0;
+    for (int row = 1; row < fx.st().msg_row - 1; ++row) at = screen.find('\n', at) + 1;
+    return screen.substr(at, screen.find('\n', at) - at);
+  };
+  EXPECT_EQ(status_line(fx.snaps[2]), status_line(fx.snaps[0]));
   EXPECT_EQ(fx.data(), data);
   EXPECT_EQ(fx.log(), log);
 }

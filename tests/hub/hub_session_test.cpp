@@ -75,6 +75,25 @@ TEST_F(HubSession, ListOfNamesAndSelectionMenu) {
   EXPECT_TRUE(shows(s[2], "│1. RECORD ENTRY & UPDATE (w/report)│"));
 }
 
+// F4 at the prompt under the list of names gives the list back with the
+// prompt; an access name that owns no view is told so instead of being
+// shown an empty list.
+TEST_F(HubSession, TheListOfNamesComesBackAfterHelpAndAnEmptyOneIsToldSo) {
+  EXPECT_EQ(run("demo{ENTER}1L{ENTER}{SNAP}{F4}{SNAP}{F3}{SNAP}{F1}8"), 0);
+  std::vector<std::string> s = screens();
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_TRUE(shows(s[0], "CUSTCITY -- AL (ALTERNATE)")) << s[0];
+  EXPECT_TRUE(shows(s[1], "0.06 ")) << s[1];
+  EXPECT_EQ(s[2], s[0]);
+
+  EXPECT_EQ(run("nobo{ENTER}1L{ENTER}{SNAP} {SNAP}{F1}8"), 0);
+  s = screens();
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_TRUE(shows(s[0], "132-NO VIEW BELONGS TO ACCESS NAME NOBO, PRESS ANY KEY TO PROCEED")) << s[0];
+  EXPECT_TRUE(shows(s[1], "ENTER SCREEN NAME =>")) << s[1];
+  EXPECT_FALSE(shows(s[1], "LEGEND:")) << s[1];
+}
+
 TEST_F(HubSession, BrowseOnlyRefusesTheMultiRecordUpdate) {
   EXPECT_EQ(run("view{ENTER}1cust{ENTER}2{SNAP}5{SNAP}8"), 0);
   std::vector<std::string> s = screens();

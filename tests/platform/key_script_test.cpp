@@ -8,12 +8,12 @@ namespace zel {
 namespace {
 
 TEST(KeyScript, CharactersNamedKeysCommentsAndBraces) {
-  auto items = parse_key_script("ab\n{ENTER}{F1}{ALT-F4}{#note}{{{ALT-Q}{ALT-0}\r\n\u00E9{SNAP}{DEL}");
+  auto items = parse_key_script("ab\n{ENTER}{F1}{ALT-F4}{#note}{{{ALT-Q}{ALT-0}\r\n\u00E9{SNAP}{DEL}{CTRL-K}");
   std::vector<ScriptItem> want = {
       {false, Key::character('a')}, {false, Key::character('b')}, {false, Key::character(13)},
       {false, Key::ext(59)},        {false, Key::ext(107)},       {false, Key::character('{')},
       {false, Key::ext(16)},        {false, Key::ext(129)},       {false, Key::character(130)},
-      {true, {}},                   {false, Key::ext(83)}};
+      {true, {}},                   {false, Key::ext(83)},        {false, Key::character(11)}};
   ASSERT_EQ(items.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(items[i].snap, want[i].snap) << i;

@@ -233,12 +233,12 @@ TEST_F(FileBrowser, AKeyFieldByName) {
 
 TEST_F(FileBrowser, HelpMenuPagesThroughTheTutorialAndTheProcedure) {
   std::string keys = "demo{ENTER}6{SNAP}1{SNAP}";
-  for (int page = 2; page <= 13; ++page) keys += "N{SNAP}";  // the 13th: the first again
+  for (int page = 2; page <= 15; ++page) keys += "N{SNAP}";  // the 15th: the first again
   keys += "P{SNAP}S07{ENTER}{SNAP}P{SNAP}{F1}{SNAP}E{SNAP}3{SNAP}{F2}x{SNAP}4{SNAP}";
   ASSERT_EQ(run(keys), 3);
   EXPECT_EQ(read("stderr"), "");
   const std::vector<std::string> s = screens();
-  ASSERT_EQ(s.size(), 23u);
+  ASSERT_EQ(s.size(), 25u);
   EXPECT_TRUE(shows(row(s[0], 7), "HELP MENU"));
   EXPECT_TRUE(shows(row(s[0], 9), "│1. TUTORIAL               │"));
   EXPECT_TRUE(shows(row(s[0], 12), "│4. END                    │"));
@@ -246,8 +246,9 @@ TEST_F(FileBrowser, HelpMenuPagesThroughTheTutorialAndTheProcedure) {
   const char* topics[] = {"WELCOME TO ZEL",      "THE ACCESS NAME",     "CHOOSING A VIEW",
                           "ADDING A RECORD",     "FINDING AND CHANGING", "LOOKING AT CUSTOMERS WHILE YOU TYPE",
                           "CHOOSING RECORDS: THE QUERY", "THE SORT ORDER", "A REPORT ON THE SCREEN",
-                          "A PRINTED REPORT",    "ENDING YOUR WORK",    "WHERE TO READ MORE"};
-  for (int page = 1; page <= 12; ++page) {
+                          "A PRINTED REPORT",    "ENDING YOUR WORK",    "YOUR FIRST VIEW",
+                          "A FIELD MORE: CHANGING A VIEW", "WHERE TO READ MORE"};
+  for (int page = 1; page <= 14; ++page) {
     SCOPED_TRACE(page);
     const std::string& shown = s[static_cast<std::size_t>(page)];
     char key[3] = {static_cast<char>('0' + page / 10), static_cast<char>('0' + page % 10), 0};
@@ -255,18 +256,18 @@ TEST_F(FileBrowser, HelpMenuPagesThroughTheTutorialAndTheProcedure) {
     EXPECT_TRUE(shows(row(shown, 2), "*** TUTORIAL ***"));
     EXPECT_TRUE(shows(row(shown, 22), "N-NEXT             P-PREVIOUS         S-SELECT"));
   }
-  EXPECT_TRUE(shows(row(s[13], 2), "PAGE: 01")) << "after the last page the first";
-  EXPECT_TRUE(shows(row(s[14], 2), "PAGE: 01")) << "nothing before the first";
-  EXPECT_TRUE(shows(row(s[15], 2), "PAGE: 07")) << s[15];
-  EXPECT_TRUE(shows(row(s[16], 2), "PAGE: 06"));
-  EXPECT_TRUE(shows(row(s[17], 2), "PAGE: 01"));
-  EXPECT_TRUE(shows(s[18], "OPTION =>"));
-  EXPECT_TRUE(shows(row(s[19], 2), "TOPIC: THE DAY, THE MONTH, THE BACKUP")) << s[19];
-  EXPECT_TRUE(shows(row(s[19], 2), "*** PROCEDURE ***"));
-  EXPECT_TRUE(shows(s[19], "daily entry of the orders"));
-  EXPECT_TRUE(shows(s[20], "OPTION =>"));  // F2 closed it; x is no option
-  EXPECT_TRUE(shows(s[21], "OPTION =>_")) << s[21];
-  EXPECT_TRUE(shows(s[21], "TOP MENU"));
+  EXPECT_TRUE(shows(row(s[15], 2), "PAGE: 01")) << "after the last page the first";
+  EXPECT_TRUE(shows(row(s[16], 2), "PAGE: 01")) << "nothing before the first";
+  EXPECT_TRUE(shows(row(s[17], 2), "PAGE: 07")) << s[17];
+  EXPECT_TRUE(shows(row(s[18], 2), "PAGE: 06"));
+  EXPECT_TRUE(shows(row(s[19], 2), "PAGE: 01"));
+  EXPECT_TRUE(shows(s[20], "OPTION =>"));
+  EXPECT_TRUE(shows(row(s[21], 2), "TOPIC: THE DAY, THE MONTH, THE BACKUP")) << s[21];
+  EXPECT_TRUE(shows(row(s[21], 2), "*** PROCEDURE ***"));
+  EXPECT_TRUE(shows(s[21], "daily entry of the orders"));
+  EXPECT_TRUE(shows(s[22], "OPTION =>"));  // F2 closed it; x is no option
+  EXPECT_TRUE(shows(s[23], "OPTION =>_")) << s[23];
+  EXPECT_TRUE(shows(s[23], "TOP MENU"));
 }
 
 TEST_F(FileBrowser, HelpMenuShowsAViewOfTheUserAndSurvivesAMissingTutorial) {

@@ -99,6 +99,11 @@ TEST(LineEditor, KeysAndModes) {
       {"right then enter translates what the cursor passed", 0, 3, "{RIGHT}{ENTER}", "abc", "Abc", 20},
       {"insert on the last position ends the input", 0, 3, "{RIGHT}{RIGHT}{INS}x", "abc", "ABX", 2},
       {"F4 in mode 0", 0, 3, "q{F4}", "___", "Q__", 11},
+      // Ctrl-K blanks from the cursor to the end and input goes on
+      {"ctrl-k keeps what is left of the cursor", 0, 6, "{RIGHT}{RIGHT}{CTRL-K}{ENTER}", "abcdef", "AB____", 20},
+      {"ctrl-k on the first position, then typing", 0, 5, "{CTRL-K}xy{ENTER}", "abcde", "XY___", 20},
+      {"ctrl-k on a one-character area does not end it", 6, 1, "{CTRL-K}{F3}", "a", "_", 7},
+      {"ctrl-k ends insert mode, blanking the rest", 0, 5, "{RIGHT}{INS}x{CTRL-K}{ENTER}", "abcde", "AX___", 20},
   };
   for (const EditCase& c : cases) {
     TestHost t(c.keys);
@@ -138,7 +143,8 @@ TEST(LineEditor, MenuLetterAndNamesOnly) {
 
 TEST(LineEditor, ACursorOutsideTheAreaIsSafe) {
   struct Case { int start_col; const char* keys; const char* result; int key_code; };
-  for (Case c : {Case{3, "ab{ENTER}", "AB_", 20}, Case{20, "x", "ABC", 1}, Case{20, "{DEL}", "ABC", 2}}) {
+  for (Case c : {Case{3, "ab{ENTER}", "AB_", 20}, Case{20, "x", "ABC", 1}, Case{20, "{DEL}", "ABC", 2},
+                 Case{20, "{CTRL-K}x", "ABC", 1}}) {
     TestHost t(c.keys);
     std::string buffer = c.start_col < 10 ? "___" : "abc";
     t.screen().locate(5, c.start_col);

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -26,6 +25,14 @@ std::string probe_command(const char* locale = "C.UTF-8") {
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+std::vector<std::string> rows_of(const std::string& text) {
+  std::vector<std::string> rows;
+  for (std::size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1) {
+    rows.push_back(text.substr(at, nl - at));
+  }
+  return rows;
+}
+
 std::string event(int n, const std::string& what) {
   std::string num = std::to_string(n);
   return std::string(4 - num.size(), ' ') + num + ": " + what;
@@ -41,31 +48,29 @@ class TerminalTest : public ::testing::Test {
 
 TEST_F(TerminalTest, DrawsTheFrameWithBoxCharactersAndTheTitleInReverse) {
   Pane pane(home_, 80, 25, probe_command());
-  std::string t = pane.wait_for_all({"keys: 0", "\u2514"});
-  ASSERT_TRUE(has(t, "keys: 0")) << t;
-  std::vector<std::string> rows;
-  for (std::size_t at = 0, nl; (nl = t.find('\n', at)) != std::string::npos; at = nl + 1) {
-    rows.push_back(t.substr(at, nl - at));
-  }
-  ASSERT_GE(rows.size(), 25u) << t;
   std::string line;
   for (int i = 0; i < 78; ++i) line += "\u2500";
-  EXPECT_EQ(rows[0], "\u250C" + line + "\u2510");
-  EXPECT_EQ(rows[24], "\u2514" + line + "\u2518");
+  const std::string top = "\u250C" + line + "\u2510";
+  const std::string bottom = "\u2514" + line + "\u2518";
+  const std::string legend = "ENTER \u25C4\u2500\u2518  ARROWS \u2191\u2193\u2192\u2190  DOUBLE \u2554\u2550\u2557";
+  // The bottom row's last cell is the last one the terminal draws.
+  const std::string t = pane.wait_for([&](const std::string& s) {
+    const std::vector<std::string> r = rows_of(s);
+    return r.size() >= 25 && r[0] == top && r[24] == bottom && has(s, "keys: 0");
+  });
+  const std::vector<std::string> rows = rows_of(t);
+  ASSERT_GE(rows.size(), 25u) << t;
+  EXPECT_EQ(rows[0], top);
+  EXPECT_EQ(rows[24], bottom);
   EXPECT_EQ(rows[1].rfind("\u2502 TERMINAL PROBE", 0), 0u) << rows[1];
-  EXPECT_TRUE(has(rows[2], "ENTER \u25C4\u2500\u2518  ARROWS \u2191\u2193\u2192\u2190  DOUBLE \u2554\u2550\u2557"))
-      << rows[2];
+  EXPECT_TRUE(has(rows[2], legend)) << rows[2];
   // The title is reverse video; the blinking text blinks.
-  std::string attrs = pane.text_with_attributes();
+  const std::string attrs = pane.wait_for_attributes(
+      [](const std::string& s) { return has(s, "\033[7m TERMINAL PROBE") && has(s, "5mBLINK"); });
   EXPECT_TRUE(has(attrs, "\033[7m TERMINAL PROBE")) << attrs;
   EXPECT_TRUE(has(attrs, "5mBLINK")) << attrs;
   // The cursor stands visible behind the key count (row 23, column 10).
-  std::string cursor;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  do {
-    cursor = pane.query("#{cursor_x},#{cursor_y},#{cursor_flag}");
-  } while (cursor != "9,22,1\n" && std::chrono::steady_clock::now() < deadline);
-  EXPECT_EQ(cursor, "9,22,1\n");
+  EXPECT_EQ(pane.wait_for_query("#{cursor_x},#{cursor_y},#{cursor_flag}", "9,22,1\n"), "9,22,1\n");
 }
 
 TEST_F(TerminalTest, RealKeysAndTheirEscFallbacksBecomeKeyEvents) {
@@ -97,13 +102,15 @@ TEST_F(TerminalTest, RealKeysAndTheirEscFallbacksBecomeKeyEvents) {
   for (const Step& step : steps) {
     if (step.send.rfind("-l ", 0) == 0) pane.literal(step.send.substr(3));
     else pane.keys(step.send);
-    int first = count + 1;
+    const int first = count + 1;
     count += static_cast<int>(step.events.size());
-    std::string t = pane.wait_for("keys: " + std::to_string(count) + " ");
-    ASSERT_TRUE(has(t, "keys: " + std::to_string(count) + " ")) << step.send << "\n" << t;
+    std::vector<std::string> shown = {"keys: " + std::to_string(count) + " "};
     for (std::size_t i = 0; i < step.events.size(); ++i) {
-      EXPECT_TRUE(has(t, event(first + static_cast<int>(i), step.events[i] + " "))) << step.send << "\n" << t;
+      shown.push_back(event(first + static_cast<int>(i), step.events[i] + " "));
     }
+    const std::string t = pane.wait_for_all(shown);
+    ASSERT_TRUE(has(t, shown[0])) << step.send << "\n" << t;
+    for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_TRUE(has(t, shown[i])) << step.send << "\n" << t;
   }
 }
 
@@ -121,12 +128,15 @@ TEST_F(TerminalTest, AResizeRedrawsEverything) {
   std::string t = pane.wait_for("this one is 70 x 20");
   EXPECT_TRUE(has(t, "zel needs a terminal of at least 80 x 25; this one is 70 x 20")) << t;
   pane.resize(90, 30);
-  t = pane.wait_for_all({"TERMINAL PROBE", "keys: 0", "\u2514"});
+  t = pane.wait_for([](const std::string& s) {
+    return has(s, "\u2502 TERMINAL PROBE") && has(s, "keys: 0") && !has(s, "needs a terminal");
+  });
   EXPECT_TRUE(has(t, "\u2502 TERMINAL PROBE")) << t;
   EXPECT_TRUE(has(t, "keys: 0")) << t;
   EXPECT_FALSE(has(t, "needs a terminal")) << t;
   pane.keys("F2");
-  EXPECT_TRUE(has(pane.wait_for("keys: 1 "), event(1, "EXT 60"))) << "keys still arrive after the resize";
+  EXPECT_TRUE(has(pane.wait_for_all({"keys: 1 ", event(1, "EXT 60")}), event(1, "EXT 60")))
+      << "keys still arrive after the resize";
 }
 
 TEST_F(TerminalTest, TheTerminalIsGivenBackAtTheEnd) {
@@ -140,9 +150,12 @@ TEST_F(TerminalTest, TheTerminalIsGivenBackAtTheEnd) {
 
 TEST_F(TerminalTest, WithoutAUnicodeLocaleTheFrameUsesLineDrawingCharacters) {
   Pane pane(home_, 80, 25, probe_command("C"));
-  std::string t = pane.wait_for_all({"keys: 0", "DOUBLE"});
-  ASSERT_TRUE(has(t, "keys: 0")) << t;
   // tmux reports the line-drawing set by the letters that select it.
+  const std::string t = pane.wait_for([](const std::string& s) {
+    return s.rfind("lqqq", 0) == 0 && has(s, "x TERMINAL PROBE") && has(s, "DOUBLE lqk  SHADE aaa") &&
+           has(s, "keys: 0");
+  });
+  ASSERT_TRUE(has(t, "keys: 0")) << t;
   EXPECT_EQ(t.rfind("lqqq", 0), 0u) << t;
   EXPECT_TRUE(has(t, "x TERMINAL PROBE")) << t;
   EXPECT_TRUE(has(t, "DOUBLE lqk  SHADE aaa")) << t;

@@ -3,6 +3,7 @@
 // programs.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 
@@ -20,6 +21,9 @@ class ZelInTerminal : public ::testing::Test {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     std::filesystem::copy(ZEL_DEMO_DIR, home_.path() / "home", std::filesystem::copy_options::recursive);
   }
+  // A zel that was hung up on may still be writing: the home is removed
+  // once it has ended.
+  void TearDown() override { wait_until([&] { return home_released(home_.path() / "home"); }); }
   std::string command() const {
     return std::string("env LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 ") + ZEL_BINARY + " --home " +
            (home_.path() / "home").string();
@@ -38,22 +42,55 @@ class ZelInTerminal : public ::testing::Test {
     pane.literal("1");
     ASSERT_TRUE(has(pane.wait_for("F-FIND"), "F-FIND"));
   }
+  // Finds the customer with `key` from the entry menu; `shown` receives
+  // the screen once the record is drawn whole and the menu asks again.
+  static void find_customer(Pane& pane, const std::string& key, std::string* shown = nullptr) {
+    // Each prompt discards the keys typed before it shows: the key is
+    // typed once the choice is echoed.
+    pane.literal("F");
+    ASSERT_TRUE(has(pane.wait_for("ENTER => F"), "ENTER => F"));
+    pane.literal(key);
+    // The record is drawn before the title and the prompt below it.
+    const std::string t = pane.wait_for([&](const std::string& s) {
+      return has(s, "CUSTOMER NO.: " + key) && has(s, "UPDATE & BROWSE") && has(s, "ENTER =>__");
+    });
+    ASSERT_TRUE(has(t, "ENTER =>__")) << t;
+    if (shown) *shown = t;
+  }
+  // The help page quotes the prompt it explains: help has gone when the
+  // prompt shows without the page.
+  static void expect_help_left(Pane& pane) {
+    const std::string t = pane.wait_for([](const std::string& s) {
+      return has(s, "ENTER SCREEN NAME =>") && !has(s, "FILE NAMES AND DRIVES");
+    });
+    ASSERT_FALSE(has(t, "FILE NAMES AND DRIVES")) << t;
+  }
   TempHome home_;
 };
 
 TEST_F(ZelInTerminal, FrameAndFunctionKeysWithTheirEscFallbacks) {
   Pane pane(home_, 80, 25, command());
-  std::string t = pane.wait_for("ENTER ACCESS NAME =>");
-  ASSERT_TRUE(has(t, "ENTER ACCESS NAME =>")) << t;
   std::string line;
   for (int i = 0; i < 78; ++i) line += "\u2500";
-  EXPECT_EQ(t.substr(0, t.find('\n')), "\u250C" + line + "\u2510");
+  const std::string top = "\u250C" + line + "\u2510";
   // The bottom border is the status line: it ends in its corners.
-  std::size_t row = 0;
-  for (int i = 0; i < 20; ++i) row = t.find('\n', row) + 1;
-  const std::string status = t.substr(row, t.find('\n', row) - row);
-  EXPECT_EQ(status.rfind("\u2514", 0), 0u) << status;
-  EXPECT_EQ(status.substr(status.size() - 3), "\u2518") << status;
+  const auto status_of = [](const std::string& s) {
+    std::size_t row = 0;
+    for (int i = 0; i < 20 && row != std::string::npos; ++i) {
+      row = s.find('\n', row);
+      if (row != std::string::npos) ++row;
+    }
+    return row == std::string::npos ? std::string() : s.substr(row, s.find('\n', row) - row);
+  };
+  const auto framed = [&](const std::string& status) {
+    return status.rfind("\u2514", 0) == 0 && status.size() >= 3 && status.substr(status.size() - 3) == "\u2518";
+  };
+  std::string t = pane.wait_for([&](const std::string& s) {
+    return has(s, "ENTER ACCESS NAME =>") && s.substr(0, s.find('\n')) == top && framed(status_of(s));
+  });
+  ASSERT_TRUE(has(t, "ENTER ACCESS NAME =>")) << t;
+  EXPECT_EQ(t.substr(0, t.find('\n')), top);
+  EXPECT_TRUE(framed(status_of(t))) << status_of(t);
 
   pane.literal("demo");
   pane.keys("Enter");
@@ -66,23 +103,21 @@ TEST_F(ZelInTerminal, FrameAndFunctionKeysWithTheirEscFallbacks) {
   t = pane.wait_for("FILE NAMES AND DRIVES");
   ASSERT_TRUE(has(t, "FILE NAMES AND DRIVES")) << t;
   pane.keys("F3");
-  ASSERT_TRUE(has(pane.wait_for("ENTER SCREEN NAME =>"), "ENTER SCREEN NAME =>"));
+  ASSERT_NO_FATAL_FAILURE(expect_help_left(pane));
 
-  // Esc 4 is F4 and Esc 3 is F3.
-  pane.keys("Escape");
-  pane.literal("4");
+  // Esc 4 is F4 and Esc 3 is F3 (each pair is sent at once: an Esc that
+  // waits for its second key too long is Esc alone).
+  pane.keys("Escape 4");
   t = pane.wait_for("FILE NAMES AND DRIVES");
   ASSERT_TRUE(has(t, "FILE NAMES AND DRIVES")) << t;
-  pane.keys("Escape");
-  pane.literal("3");
-  ASSERT_TRUE(has(pane.wait_for("ENTER SCREEN NAME =>"), "ENTER SCREEN NAME =>"));
+  pane.keys("Escape 3");
+  ASSERT_NO_FATAL_FAILURE(expect_help_left(pane));
 
   // A view, and Esc N (the note pad) at its menu.
   pane.literal("cust");
   pane.keys("Enter");
   ASSERT_TRUE(has(pane.wait_for("RECORD ENTRY & UPDATE"), "RECORD ENTRY & UPDATE"));
-  pane.keys("Escape");
-  pane.literal("n");
+  pane.keys("Escape n");
   t = pane.wait_for("TAKE NOTES!");
   ASSERT_TRUE(has(t, "TAKE NOTES!")) << t;
   pane.keys("End");
@@ -115,12 +150,7 @@ TEST_F(ZelInTerminal, ClosingTheTerminalInDataEntryKeepsTheIndexInStep) {
   {
     Pane pane(home_, 80, 25, command());
     ASSERT_NO_FATAL_FAILURE(open_customer_entry(pane));
-    // Each prompt discards the keys typed before it shows: the key is
-    // typed once the choice is echoed.
-    pane.literal("F");
-    ASSERT_TRUE(has(pane.wait_for("ENTER => F"), "ENTER => F"));
-    pane.literal("10106");
-    ASSERT_TRUE(has(pane.wait_for("10106"), "10106"));
+    ASSERT_NO_FATAL_FAILURE(find_customer(pane, "10106"));
     pane.literal("U");
     ASSERT_TRUE(has(pane.wait_for("ENTER => U"), "ENTER => U"));
     // The new key fills its field and the form moves on to the next one,
@@ -128,15 +158,17 @@ TEST_F(ZelInTerminal, ClosingTheTerminalInDataEntryKeepsTheIndexInStep) {
     // as the form shows it) is sent once the key shows.
     pane.literal("10105");
     ASSERT_TRUE(has(pane.wait_for("10105"), "10105"));
+    // The menu and the form show the whole time; the update has ended when
+    // the choice is asked for again.
     pane.keys("End");
-    std::string t = pane.wait_for([](const std::string& s) { return has(s, "10105") && has(s, "F-FIND"); });
-    ASSERT_TRUE(has(t, "10105")) << t;
-  }  // the pane is killed: the terminal hangs up
-  std::string index;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  do {
-    index = file_text(ind);
-  } while (index.find("10105") == std::string::npos && std::chrono::steady_clock::now() < deadline);
+    const std::string t = pane.wait_for([](const std::string& s) {
+      return has(s, "CUSTOMER NO.: 10105") && has(s, "ENTER =>__");
+    });
+    ASSERT_TRUE(has(t, "ENTER =>__")) << t;
+    pane.hang_up();
+  }
+  ASSERT_TRUE(wait_until([&] { return home_released(home_.path() / "home"); })) << "zel has not ended";
+  const std::string index = file_text(ind);
   EXPECT_NE(index.find("10105"), std::string::npos);
   EXPECT_EQ(index.find("10106"), std::string::npos);
 }
@@ -147,10 +179,8 @@ TEST_F(ZelInTerminal, ClosingTheTerminalInDataEntryKeepsTheIndexInStep) {
 TEST_F(ZelInTerminal, ATooSmallTerminalTakesNoKeysAndTheScreenComesBack) {
   Pane pane(home_, 80, 25, command());
   ASSERT_NO_FATAL_FAILURE(open_customer_entry(pane));
-  pane.literal("F");
-  ASSERT_TRUE(has(pane.wait_for("ENTER => F"), "ENTER => F"));
-  pane.literal("10106");
-  const std::string before = pane.wait_for([](const std::string& s) { return has(s, "PAUL MORGAN") && has(s, "E-END"); });
+  std::string before;
+  ASSERT_NO_FATAL_FAILURE(find_customer(pane, "10106", &before));
   ASSERT_TRUE(has(before, "PAUL MORGAN")) << before;
 
   pane.resize(60, 20);
@@ -161,9 +191,28 @@ TEST_F(ZelInTerminal, ATooSmallTerminalTakesNoKeysAndTheScreenComesBack) {
   pane.keys("Escape");
   pane.keys("F3");
   EXPECT_TRUE(has(pane.text(), "zel needs a terminal")) << pane.text();
+  // However late zel reads the keys typed while the notice shows (here it
+  // is stopped from the moment it waits after the notice until the size is
+  // back), they are not acted on.
+  pane.resize(70, 20);
+  ASSERT_TRUE(has(pane.wait_for("this one is 70 x 20"), "this one is 70 x 20"));
+  const pid_t zel = zel_pid(home_.path() / "home");
+  ASSERT_GT(zel, 0);
+  ::kill(zel, SIGSTOP);
+  pane.literal("D");
   pane.resize(80, 25);
+  const bool resized = wait_until([&] { return pane.terminal_size() == "80 x 25"; });
+  ::kill(zel, SIGCONT);
+  ASSERT_TRUE(resized) << pane.terminal_size();
   t = pane.wait_for([&](const std::string& s) { return s == before; });
   EXPECT_EQ(t, before);
+  // Keys are taken in turn: had the D been taken, F would answer its
+  // question instead of being the next choice.
+  pane.literal("F");
+  t = pane.wait_for("ENTER => F");
+  ASSERT_TRUE(has(t, "ENTER => F")) << t;
+  pane.literal("10106");
+  ASSERT_EQ(pane.wait_for([&](const std::string& s) { return s == before; }), before);
 
   // The record is still there when zel ends.
   pane.literal("E");

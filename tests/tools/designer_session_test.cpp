@@ -8,6 +8,7 @@
 
 #include <sstream>
 
+#include "monkey/view_check.h"
 #include "zel_session.h"
 
 namespace zel {
@@ -90,6 +91,63 @@ TEST_F(Tools, APaintedViewOpensForDataEntryAndZelhubOpensItAgain) {
   EXPECT_EQ(control_header(home_file("B/BOOKS.CTL"))[4], 7);
 }
 
+TEST_F(Tools, AFieldAddedToBooksKeepsEveryBook) {
+  ASSERT_EQ(run(kToDesigner + kPaint + kSettings + "Y " + kFiveBooks + "E E8"), 0) << read("stderr");
+  const std::string before = home_file("B/BOOKS.DAT");
+  ASSERT_EQ(before.size(), 5 * kBookLen);
+  // NOTES painted on the row under the genre; every field's settings taken
+  // as they were; the rewrite confirmed; the view opens with its books.
+  const std::string change = "DEMO{ENTER}74BOOKS{ENTER}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}NOTES:  ____________{F2}" +
+                             std::string(24, '.') + "{SNAP}Y{SNAP} 3{SNAP}";
+  std::string keys;
+  for (char c : change) keys += c == '.' ? std::string("{ENTER}") : std::string(1, c);
+  const int status = run(keys + "{F1}E E8");
+  std::vector<std::string> s = screens();
+  ASSERT_EQ(status, 0) << read("stderr") << (s.empty() ? "" : s.back());
+  ASSERT_GE(s.size(), 3u);
+  EXPECT_TRUE(shows(s[0], "REWRITE 5 RECORDS INTO THE NEW LAYOUT (Y/N) =>")) << s[0];
+  EXPECT_TRUE(shows(s[0], "NOTES:                    NEW, BLANK IN EVERY RECORD (12)")) << s[0];
+  EXPECT_TRUE(shows(s[2], "NOTES:  ____________")) << s[2];
+  const std::string after = home_file("B/BOOKS.DAT");
+  ASSERT_EQ(after.size(), 5 * (kBookLen + 12));
+  for (std::size_t i = 0; i < 5; ++i)
+    EXPECT_EQ(after.substr(i * (kBookLen + 12), kBookLen + 12), before.substr(i * kBookLen, kBookLen) + std::string(12, ' '));
+  EXPECT_EQ(control_header(home_file("B/BOOKS.CTL")), (std::vector<int>{20, 5, 1, 40, 6, 5}));
+}
+
+TEST_F(Tools, AnAlternateScreenIsBoundToItsMasterAndOpensByItsName) {
+  // CUST's screen cleared row by row, then CITY (an indexed field of CUST
+  // other than its key: an index of its own), the key and the name.
+  std::string keys = "DEMO{ENTER}75CUST{ENTER}TOWNS{ENTER}{ENTER}{F5}";
+  for (int r = 4; r <= 13; ++r) keys += "{DOWN}{F5}";
+  for (int r = 4; r <= 13; ++r) keys += "{UP}";
+  keys += "  CITY: ____{ENTER}{ENTER}CUSTOMER NO.: __{ENTER}{ENTER}NAME: _{F2}{SNAP}Y{SNAP} 78";
+  ASSERT_EQ(run(keys), 0) << read("stderr") << (screens().empty() ? "" : screens().back());
+  std::vector<std::string> s = screens();
+  ASSERT_GE(s.size(), 2u);
+  EXPECT_TRUE(shows(s[0], "WRITE ALTERNATE TOWNS OF CUST (Y/N) =>")) << s[0];
+  EXPECT_TRUE(shows(s[0], "CITY:         ________________")) << s[0];
+  EXPECT_TRUE(shows(s[1], "273-NOTE: B:TOWNS IS WRITTEN, AN ALTERNATE OF B:CUST")) << s[1];
+  EXPECT_NE(home_file("C/SCREEN.ADM").find("B:CUST    B:TOWNS   DEMOALCITY"), std::string::npos);
+  EXPECT_TRUE(alternate_index_problems(home(), "CUST", "TOWNS").empty())
+      << alternate_index_problems(home(), "CUST", "TOWNS").front();
+
+  // ZELHUB opens it by its name: the customers in the order of their city.
+  ASSERT_EQ(run("DEMO{ENTER}1TOWNS{ENTER}1{SNAP}N{SNAP}E 58"), 0) << read("stderr");
+  s = screens();
+  ASSERT_GE(s.size(), 2u);
+  EXPECT_TRUE(shows(s[0], "CUSTOMER NO.: _____")) << s[0];
+  EXPECT_TRUE(shows(s[1], "CITY:         AUSTIN")) << s[1];
+
+  // A screen without the master's key is refused by the binding.
+  std::string bad = "DEMO{ENTER}75CUST{ENTER}CUSTBAD{ENTER}{ENTER}{F5}";
+  for (int r = 4; r <= 13; ++r) bad += "{DOWN}{F5}";
+  for (int r = 4; r <= 13; ++r) bad += "{UP}";
+  ASSERT_EQ(run(bad + "  CITY: ____{F2}{SNAP}"), 3);
+  EXPECT_TRUE(shows(screens()[0], "08-KEY FIELD CUSTOMER NO.")) << screens()[0];
+  EXPECT_FALSE(std::filesystem::exists(home() / "B" / "CUSTBAD.SCR"));
+}
+
 TEST_F(Tools, BadAnswersGetTheirNumberedMessageAndTheQuestionAgain) {
   struct Case {
     const char* what;
@@ -124,7 +182,7 @@ TEST_F(Tools, BadAnswersGetTheirNumberedMessageAndTheQuestionAgain) {
 
 TEST_F(Tools, AnAccessNameWithAPasswordBrowsesButDoesNotAdd) {
   // DEMO adds READ with a password and gives it CUST to browse.
-  const std::string admin = "DEMO{ENTER}72" "1READNsecret1{ENTER}secret1{ENTER}" "3READcust{ENTER}BR" "{F3}48";
+  const std::string admin = "DEMO{ENTER}72" "1READNsecret1{ENTER}secret1{ENTER}" "3READcust{ENTER}BR" "{F3}78";
   ASSERT_EQ(run(admin), 0) << read("stderr");
   const std::string access = home_file("C/ACCESS.ADM");
   EXPECT_EQ(access.find("secret1"), std::string::npos);
@@ -150,7 +208,7 @@ TEST_F(Tools, AnAccessNameWithAPasswordBrowsesButDoesNotAdd) {
   EXPECT_TRUE(shows(screens()[0], "242-THREE WRONG PASSWORDS, ZEL ENDS"));
 
   // Managing access names needs the administrator's mark.
-  run("READ{ENTER}secret1{ENTER}72{SNAP} 48");
+  run("READ{ENTER}secret1{ENTER}72{SNAP} 78");
   EXPECT_TRUE(shows(screens()[0], "243-ONLY AN ADMINISTRATOR MANAGES ACCESS NAMES")) << screens()[0];
   EXPECT_TRUE(shows(screens().back(), "OPTION =>")) << screens().back();
 }

@@ -13,6 +13,10 @@ using Prompt = HelpPrompt;
 // Keys that open the designer of a new view, and its first field's settings.
 #define DESIGNER "demo{ENTER}71"
 #define PAINTED DESIGNER "BOOKS{ENTER}{ENTER}TITLE: ____{F2}"
+// CUST with a field NOTES more, its ten fields' settings taken as offered.
+#define E4 "{ENTER}{ENTER}{ENTER}{ENTER}"
+#define CUST_CHANGED "demo{ENTER}74CUST{ENTER}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}" \
+                     "NOTES: ____{F2}" E4 E4 E4 E4 E4 E4 E4 "{ENTER}{ENTER}{ENTER}" E4 E4
 
 const Prompt kPrompts[] = {
     {"utilities menu", "demo{ENTER}7", "7.00", "THE UTILITIES MENU"},
@@ -31,6 +35,14 @@ const Prompt kPrompts[] = {
     {"right on a view", "demo{ENTER}723VIEWcust{ENTER}", "7.02.3", "GIVING A VIEW TO AN ACCESS NAME"},
     {"password", "demo{ENTER}724", "7.02.4", "PASSWORDS"},
     {"new password", "demo{ENTER}724VIEW", "7.02.4", "PASSWORDS"},
+    {"view to change", "demo{ENTER}74", "7.05", "CHANGING A VIEW'S LAYOUT"},
+    {"painting a change", "demo{ENTER}74CUST{ENTER}", "7.01.1", "PAINTING THE SCREEN"},
+    {"rewriting the records", CUST_CHANGED, "7.05.1", "REWRITING THE RECORDS"},
+    {"master view", "demo{ENTER}75", "7.06", "ALTERNATE SCREENS"},
+    {"alternate name", "demo{ENTER}75CUST{ENTER}", "7.06", "ALTERNATE SCREENS"},
+    {"procedure name", "demo{ENTER}76", "7.07", "COMPOSING A REPORT PROCEDURE"},
+    {"procedure step's view", "demo{ENTER}76NIGHT{ENTER}{ENTER}", "7.07", "COMPOSING A REPORT PROCEDURE"},
+    {"procedure step's table", "demo{ENTER}76NIGHT{ENTER}{ENTER}ORDERS{ENTER}", "7.07", "COMPOSING A REPORT PROCEDURE"},
 };
 
 TEST_F(Session, HelpKeyShowsThePageOfEveryUtilityPromptAndGivesItBack) {
@@ -42,7 +54,7 @@ TEST_F(Session, HelpKeyShowsThePageOfEveryUtilityPromptAndGivesItBack) {
 
 // The password at the start: its page, and the prompt given back.
 TEST_F(Session, HelpAtThePasswordPromptGivesThePromptBack) {
-  ASSERT_EQ(run("demo{ENTER}724VIEWsecret{ENTER}secret{ENTER}{F3}48"), 0) << read("stderr");
+  ASSERT_EQ(run("demo{ENTER}724VIEWsecret{ENTER}secret{ENTER}{F3}78"), 0) << read("stderr");
   run("VIEW{SNAP}{F4}{SNAP}{F3}{SNAP}");
   const std::vector<std::string> s = screens();
   ASSERT_GE(s.size(), 3u);

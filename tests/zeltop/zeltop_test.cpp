@@ -8,6 +8,8 @@
 
 #include "demo_files.h"
 #include "outside/config_text.h"
+#include "outside/placeholder.h"
+#include "outside/jobs/zeljobs.h"
 #include "test_host.h"
 
 namespace zel {
@@ -22,6 +24,7 @@ struct Seen {
   int procedure = 0;
   int activity = 0;
   int return_code = 0;
+  int jobs_step = 0;  // the step ZELJOBS has out
 };
 
 class Recorder : public Program {
@@ -29,7 +32,8 @@ class Recorder : public Program {
   explicit Recorder(Seen& seen) : seen_(seen) {}
   void run(Host& host) override {
     CommonState& st = host.state();
-    seen_ = {host.running(), st.state_code, st.run_options(1), st.run_options(7), st.run_options(9), st.return_code};
+    seen_ = {host.running(),  st.state_code,   st.run_options(1),
+             st.run_options(7), st.run_options(9), st.return_code, st.run_options(kJobsStepOption)};
     host.end(42);
   }
 
@@ -49,7 +53,7 @@ TEST(ZelTop, EachChoiceStartsItsProgramWithTheRunOptionsItReads) {
     Seen expected;
   } cases[] = {
       {'1', {"ZELHUB", 200, 0, 0, 0, 0}},  {'2', {"ZELHUB", 200, 0, 0, 11, 0}},
-      {'3', {"ZELHUB", 200, 1, 0, 12, 0}}, {'4', {"ZELHUB", 200, 0, 0, 13, 0}},
+      {'3', {"ZELHUB", 200, 1, 0, 12, 0}}, {'4', {"ZELHUB", 200, 1, 0, 13, 0}},
       {'5', {"ZELHUB", 200, 1, 0, 0, 0}},  {'6', {"ZELORDER", 1, 0, 0, 0, 0}},
       {'7', {"ZELTOOLS", -1, 0, 0, 0, 0}},
   };
@@ -62,6 +66,7 @@ TEST(ZelTop, EachChoiceStartsItsProgramWithTheRunOptionsItReads) {
     t.state().run_options(1) = 1;
     t.state().run_options(7) = 2;
     t.state().run_options(9) = 23;
+    t.state().run_options(kJobsStepOption) = 2;  // a procedure of ZELJOBS broken off
     t.state().return_code = 7;
     t.state().state_code = 103;
     Seen seen;
@@ -73,6 +78,7 @@ TEST(ZelTop, EachChoiceStartsItsProgramWithTheRunOptionsItReads) {
     EXPECT_EQ(seen.procedure, 0) << c.key;
     EXPECT_EQ(seen.activity, c.expected.activity) << c.key;
     EXPECT_EQ(seen.return_code, 0) << c.key;
+    EXPECT_EQ(seen.jobs_step, 0) << c.key;
   }
 }
 
@@ -83,6 +89,21 @@ TEST(ZelTop, EightEndsZel) {
   EXPECT_EQ(t.host().run("ZELTOP"), 0);
   EXPECT_EQ(seen.program, "");
   EXPECT_NE(t.row(15).find("8. END"), std::string::npos);
+}
+
+// A program not built yet tells the user what is not available (not the
+// name of a program the user never sees) and hands back to ZELTOP.
+TEST(ZelTop, AProgramNotBuiltYetSaysWhatIsNotAvailable) {
+  std::vector<std::string> snaps;
+  TestHost t;
+  t.keys("{SNAP} ", [&](const Screen& s) { snaps.push_back(s.row_text(22)); });
+  Seen seen;
+  t.host().add_program("ZELJOBS", placeholder("REPORT PROCEDURES ARE NOT AVAILABLE YET"));
+  t.host().add_program("ZELTOP", [&seen] { return std::make_unique<Recorder>(seen); });
+  EXPECT_EQ(t.host().run("ZELJOBS"), 42);
+  EXPECT_EQ(seen.program, "ZELTOP");
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(snaps[0].find(" REPORT PROCEDURES ARE NOT AVAILABLE YET, PRESS ANY KEY TO PROCEED"), 0u) << snaps[0];
 }
 
 // A home with the demo's start-up files (one of them changed or left out).

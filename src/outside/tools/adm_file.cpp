@@ -2,6 +2,7 @@
 
 #include "outside/whole_file.h"
 #include "shared/host.h"
+#include "shared/screen_file.h"
 
 namespace zel {
 
@@ -36,6 +37,16 @@ std::string adm_view_name(std::string_view view_field) {
 bool adm_names_view(const std::vector<AdmRecord>& records, std::string_view view) {
   for (const AdmRecord& r : records)
     if (adm_view_name(r.data_view) == view || adm_view_name(r.screen_view) == view) return true;
+  return false;
+}
+
+bool adm_master_with_all_rights(const std::vector<AdmRecord>& records, std::string_view access, std::string_view view) {
+  for (const AdmRecord& r : records) {
+    if (r.kind != "AL" || name_to_blank(r.access) != access) continue;
+    if (r.data_view.substr(0, 2) + adm_view_name(r.data_view) == view &&
+        r.screen_view.substr(0, 2) + adm_view_name(r.screen_view) == view)
+      return true;
+  }
   return false;
 }
 

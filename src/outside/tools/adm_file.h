@@ -29,4 +29,8 @@ std::string adm_view_name(std::string_view view_field);
 // True when any record names `view` as its data view or screen (any access name).
 bool adm_names_view(const std::vector<AdmRecord>& records, std::string_view view);
 
+// True when `access` has the right AL on master view `view` ("B:BOOKS"): a
+// record whose data view and screen are both the view.
+bool adm_master_with_all_rights(const std::vector<AdmRecord>& records, std::string_view access, std::string_view view);
+
 }  // namespace zel

@@ -156,7 +156,11 @@ class FieldPage {
                                : f.length == 8                                                ? "MM/DD/YY"
                                                                                               : "MM/DD/YYYY";
     for (;;) {
-      const std::string shown = date && statement_keyword(f.stmt) == Statement::kNone ? std::string() : f.stmt;
+      // A value list is offered short: the blanks that pad its values would
+      // come back as part of them.
+      const std::string shown = date && statement_keyword(f.stmt) == Statement::kNone ? std::string()
+                                : statement_keyword(f.stmt) == Statement::kNone        ? short_value_list(f.stmt)
+                                                                                       : f.stmt;
       const ToolAnswer a = ask_text(host_, "VALUE LIST OR STATEMENT (ENTER = NONE) =>", kStatementWidth, shown, "7.01.5", redraw);
       if (a.cancelled()) return false;
       if (a.text.find('"') != std::string::npos) {

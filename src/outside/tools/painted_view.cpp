@@ -163,6 +163,24 @@ std::string padded_value_list(std::string_view text, int length, bool numeric) {
   return out;
 }
 
+std::string short_value_list(std::string_view text) {
+  if (text.find('/') == std::string_view::npos || text.find('-') != std::string_view::npos ||
+      text.find('\'') != std::string_view::npos)
+    return std::string(text);
+  std::string out;
+  for (std::size_t at = 0;;) {
+    const std::size_t bar = text.find('/', at);
+    std::string v(text.substr(at, bar == std::string_view::npos ? std::string_view::npos : bar - at));
+    v = trim_right(v);
+    v.erase(0, v.find_first_not_of(' ') == std::string::npos ? v.size() : v.find_first_not_of(' '));
+    if (!out.empty()) out += '/';
+    out += v;
+    if (bar == std::string_view::npos) break;
+    at = bar + 1;
+  }
+  return out;
+}
+
 std::vector<ScreenField> screen_fields(const std::vector<PaintedField>& fields) {
   std::vector<ScreenField> out;
   int record_pos = 1, index_pos = 1;
@@ -183,6 +201,7 @@ std::vector<ScreenField> screen_fields(const std::vector<PaintedField>& fields) 
       }
       key_seen = true;
     }
+    for (int k : {7, 8, 9, 10, 12}) f.attr[static_cast<std::size_t>(k)] = p.kept[static_cast<std::size_t>(k)];
     f.label = p.label;
     if (p.length > 0) {
       f.mask = p.mask;
@@ -224,6 +243,25 @@ AdmRecord view_adm_record(char drive, std::string_view name, std::string_view ac
   }
   r.description = std::string(description);
   return r;
+}
+
+std::vector<PaintedField> painted_fields_of(const std::vector<ScreenField>& fields) {
+  std::vector<PaintedField> out;
+  for (const ScreenField& s : fields) {
+    PaintedField p;
+    p.row = s.attr[1];
+    p.column = s.attr[2];
+    p.length = std::max<int>(0, s.attr[3]);
+    p.label = s.label;
+    if (p.length > 0) {
+      p.mask = s.mask;
+      p.stmt = s.stmt;
+      p.indexed = s.attr[11] > 0;
+    }
+    for (int k : {7, 8, 9, 10, 12}) p.kept[static_cast<std::size_t>(k)] = s.attr[static_cast<std::size_t>(k)];
+    out.push_back(std::move(p));
+  }
+  return out;
 }
 
 void load_field_tables(CommonState& st, const std::vector<PaintedField>& fields) {

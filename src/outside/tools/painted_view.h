@@ -5,6 +5,8 @@
 // settings. From it come the screen file's text and the administration
 // record, in exactly the formats ZELHUB reads.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +27,10 @@ struct PaintedField {
   std::string mask;   // run-length pairs; empty: any character
   std::string stmt;   // value list, date format or statement
   bool indexed = false;
+  // Attributes the painter does not set, kept from the screen file of a
+  // view whose layout is changed: intensity, colours, full (7 to 10) and
+  // the offer of the previous value (12); 0 for a field painted anew.
+  std::array<std::int16_t, 18> kept{};
 };
 
 // The canvas of the painter: one text per screen row from the first row
@@ -64,6 +70,10 @@ std::string date_mask(int length);              // NNLNNLNN or NNLNNLNNNN
 // field's length (on the left for a number); any other text as it stands.
 std::string padded_value_list(std::string_view text, int length, bool numeric);
 
+// A padded value list as the user typed it ("FICTION/POETRY"), so that it
+// can be offered again for editing; any other text as it stands.
+std::string short_value_list(std::string_view text);
+
 // The screen file's fields, with master positions (record and index
 // positions running in field order, indexed fields with write mark 2).
 std::vector<ScreenField> screen_fields(const std::vector<PaintedField>& fields);
@@ -76,6 +86,10 @@ std::string screen_file_text(const std::vector<ScreenField>& fields);
 // the key length, the description.
 AdmRecord view_adm_record(char drive, std::string_view name, std::string_view access, std::string_view kind,
                           const std::vector<PaintedField>& fields, std::string_view description);
+
+// The fields of a screen file as the painter holds them (labels, input
+// areas, masks, statements, the indexed mark and the kept attributes).
+std::vector<PaintedField> painted_fields_of(const std::vector<ScreenField>& fields);
 
 // Puts the fields into the field tables of the state (field_count, every
 // attribute, label, mask and statement) with master positions.

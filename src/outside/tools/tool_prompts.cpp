@@ -85,4 +85,16 @@ char ask_yes_no(Host& host, std::string_view prompt, char preset, std::string_vi
   }
 }
 
+char ask_view_drive(Host& host, std::string_view topic, const Redraw& redraw) {
+  const CommonState& st = host.state();
+  if (!st.data_drive.empty() && st.data_drive[0] != ' ') return st.data_drive[0];
+  const char last = st.last_drive.empty() ? 'A' : st.last_drive[0];
+  for (;;) {
+    const ToolAnswer a = ask_text(host, "DRIVE OF THE VIEW (A-" + std::string(1, last) + ") =>", 1, "", topic, redraw);
+    if (a.cancelled()) return 0;
+    if (a.text.size() == 1 && a.text[0] >= 'A' && a.text[0] <= last) return a.text[0];
+    show_message(host, "207-TYPE A DRIVE LETTER FROM A TO " + std::string(1, last));
+  }
+}
+
 }  // namespace zel

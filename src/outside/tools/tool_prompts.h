@@ -29,6 +29,10 @@ ToolAnswer ask_text(Host& host, std::string_view prompt, int width, std::string_
 // again. Returns 'Y', 'N' or 0 when cancelled with F1 to F3.
 char ask_yes_no(Host& host, std::string_view prompt, char preset, std::string_view topic, const Redraw& redraw);
 
+// The drive of a view: data_drive when it is set, otherwise asked ("207-"
+// for a letter outside A to last_drive). 0 when cancelled.
+char ask_view_drive(Host& host, std::string_view topic, const Redraw& redraw);
+
 // Shows help for `topic` when help is available, then redraws.
 void tool_help(Host& host, std::string_view topic, const Redraw& redraw);
 

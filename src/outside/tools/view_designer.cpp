@@ -29,23 +29,6 @@ void draw_start(Host& host) {
   scr.put(st.msg_row - 1, st.win_col + 1, " F3 = LEAVE   F4 = HELP ", Colour{0, 7});
 }
 
-bool drive_letter_ok(const CommonState& st, char c) {
-  return c >= 'A' && !st.last_drive.empty() && c <= st.last_drive[0];
-}
-
-// The view's drive: data_drive when it is set, otherwise asked. 0 when cancelled.
-char ask_drive(Host& host) {
-  const CommonState& st = host.state();
-  if (!st.data_drive.empty() && st.data_drive[0] != ' ') return st.data_drive[0];
-  for (;;) {
-    const ToolAnswer a = ask_text(host, "DRIVE OF THE VIEW (A-" + st.last_drive.substr(0, 1) + ") =>", 1, "", "7.01",
-                                  draw_start);
-    if (a.cancelled()) return 0;
-    if (a.text.size() == 1 && drive_letter_ok(st, a.text[0])) return a.text[0];
-    show_message(host, "207-TYPE A DRIVE LETTER FROM A TO " + st.last_drive.substr(0, 1));
-  }
-}
-
 // Settings of a field painted before are kept when the field is still
 // there (the same row and input area).
 void keep_settings(std::vector<PaintedField>& fresh, const std::vector<PaintedField>& before) {
@@ -81,7 +64,7 @@ void design_new_view(Host& host) {
       show_message(host, *problem);
       continue;
     }
-    drive = ask_drive(host);
+    drive = ask_view_drive(host, "7.01", draw_start);
     if (drive == 0) return;
     if (view_name_in_use(host, drive, a.text)) {
       show_message(host, "206-THE NAME " + a.text + " IS IN USE");

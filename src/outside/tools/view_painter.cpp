@@ -12,7 +12,7 @@ namespace zel {
 namespace {
 
 constexpr const char* kTopic = "7.01.1";
-constexpr const char* kStatus = " F2 = FIELDS ARE PAINTED   F3 = LEAVE   F4 = HELP ";
+constexpr const char* kStatus = " F2 = PAINTED  F3 = LEAVE  F4 = HELP  F5 = CLEAR ROW ";
 
 std::uint8_t translated(const CommonState& st, std::uint8_t ch) {
   const std::string s = prepare_for_storage(st, std::string(1, static_cast<char>(ch)));
@@ -21,8 +21,8 @@ std::uint8_t translated(const CommonState& st, std::uint8_t ch) {
 
 class Painter {
  public:
-  Painter(Host& host, Canvas& canvas, const std::string& name)
-      : host_(host), st_(host.state()), canvas_(canvas), title_(" DEFINE VIEW " + name + " ") {
+  Painter(Host& host, Canvas& canvas, const std::string& name, const std::string& title)
+      : host_(host), st_(host.state()), canvas_(canvas), title_(title.empty() ? " DEFINE VIEW " + name + " " : title) {
     const int rows = st_.msg_row - 2 - canvas_.first_row + 1;
     canvas_.rows.resize(static_cast<std::size_t>(std::max(rows, 1)), std::string(static_cast<std::size_t>(st_.scr_width), ' '));
     for (std::string& r : canvas_.rows) r.resize(static_cast<std::size_t>(st_.scr_width), ' ');
@@ -47,6 +47,12 @@ class Painter {
         }
         if (k.scan == scan::F1 + 3) {
           tool_help(host_, kTopic, [this](Host&) { redraw(); });
+          continue;
+        }
+        if (k.scan == scan::F1 + 4) {
+          line().assign(static_cast<std::size_t>(st_.scr_width), ' ');
+          draw_row();
+          col_ = first_col();
           continue;
         }
         if (k.scan == scan::AltF4) {
@@ -171,6 +177,8 @@ void draw_canvas(Host& host, const Canvas& canvas, const std::string& title) {
   }
 }
 
-PaintEnd paint_view(Host& host, Canvas& canvas, const std::string& name) { return Painter(host, canvas, name).run(); }
+PaintEnd paint_view(Host& host, Canvas& canvas, const std::string& name, const std::string& title) {
+  return Painter(host, canvas, name, title).run();
+}
 
 }  // namespace zel
