@@ -178,6 +178,8 @@ TEST(ExportQuery, GivesTheRowsTheQueryAcceptsAndARefusedQueryExitsWithItsMessage
   const JobRun tx = h.zel({"export", "CUST", "--query", "#6=TX AND #8>1100", "--fields", "1,5,7"});
   EXPECT_EQ(tx.status, 0) << tx.err;
   EXPECT_EQ(tx.out, "CUSTOMER NO.,STATE,BALANCE\r\n10015,TX,3025.68\r\n10197,TX,1359.81\r\n");
+  // Typed in small letters, as the query prompt would take them.
+  EXPECT_EQ(h.zel({"export", "CUST", "--query", "#6=tx and #8>1100", "--fields", "1,5,7"}).out, tx.out);
   for (const auto& [query, says] : {std::pair{"#99=TX", "48- # 99  IS AN INVALID FIELD NUMBER"},
                                     std::pair{"#3='AB", "42-QUERY CONSTRUCTION (QUOTES) ERROR"}}) {
     const JobRun bad = h.zel({"export", "CUST", "--query", query});

@@ -9,6 +9,7 @@
 #include "outside/pack/record_selection.h"
 #include "platform/codepage.h"
 #include "shared/common_state.h"
+#include "shared/line_editor.h"
 #include "shared/query_compiler.h"
 #include "shared/view_display.h"
 #include "shared/view_files.h"
@@ -42,8 +43,9 @@ long export_job(PackHost& pack, const ExportRequest& request, const ExportSink& 
   open_view(pack, request.view, notes);
   CommonState& st = pack.state();
   if (!request.query.empty()) {
-    // The query as ZELASK's prompt takes it: over the view's field numbers.
-    st.query = request.query;
+    // The query as ZELASK's prompt takes it: over the view's field numbers,
+    // the typed characters translated (small letters become capitals).
+    st.query = prepare_for_storage(st, request.query);
     const CompileResult compiled = compile_query(st);
     if (!compiled.ok()) {
       std::string said = compile_message(st, compiled);
