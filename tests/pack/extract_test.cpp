@@ -173,6 +173,23 @@ TEST(MoveCopy, OnlyWhatReachesTheTargetLeavesTheSourceAndEveryIndexFollows) {
   EXPECT_FALSE(fs::exists(h.home() / "B/CUSTCITY.RBD"));
 }
 
+TEST(MoveCopy, IntoAViewWithoutRecordsTheFirstRecordsStartItsIndex) {
+  DemoHome h;
+  {
+    Selection s(h);
+    s.query("#6=ZZ");
+    s.fields({kNo, kName});
+    ASSERT_EQ(s.extract("NONE"), 0);
+  }
+  Selection s(h);
+  s.query("#6=TX");
+  s.fields({kNo, kName});
+  const MoveCopyResult r = move_copy_job(s.pack, "CUST", s.records(), output_fields(s.pack.state()), "NONE", false);
+  EXPECT_EQ(r.added, 3) << ::testing::PrintToString(r.rejected) << ::testing::PrintToString(r.notes);
+  EXPECT_TRUE(problems(h, "NONE").empty()) << ::testing::PrintToString(problems(h, "NONE"));
+  EXPECT_EQ(exported(h, "NONE"), exported(h, "CUST", {1, 2}, "#6=TX"));
+}
+
 TEST(ExportQuery, GivesTheRowsTheQueryAcceptsAndARefusedQueryExitsWithItsMessage) {
   DemoHome h;
   const JobRun tx = h.zel({"export", "CUST", "--query", "#6=TX AND #8>1100", "--fields", "1,5,7"});
