@@ -133,7 +133,7 @@ std::vector<PaintedField> new_view_fields(const CommonState& st, const std::vect
     p.indexed = out.empty();
     const int need = static_cast<int>(p.label.size()) + p.length;
     if (need > last_col - first_col + 1)
-      throw JobError("404-FIELD " + field_name(st, f) + " IS TOO LONG FOR A VIEW'S SCREEN, EXTRACT IT TO A .CSV FILE");
+      throw JobError("404-FIELD " + field_name(st, f) + " IS TOO LONG FOR A VIEW'S SCREEN, USE NAME.CSV");
     if (col > first_col && col + need - 1 > last_col) {
       ++row;
       col = first_col;

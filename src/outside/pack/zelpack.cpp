@@ -89,7 +89,9 @@ void draw_utility(Host& host) {
 void say(Host& host, std::string text) {
   const CommonState& st = host.state();
   text = upper(std::move(text));
-  if (static_cast<int>(text.size()) > st.win_width - 28) text.resize(static_cast<std::size_t>(st.win_width - 28));
+  // Up to two rows of the message area, with the pause after it.
+  const int room = 2 * st.scr_width - st.win_col - 27;
+  if (static_cast<int>(text.size()) > room) text.resize(static_cast<std::size_t>(room));
   show_message(host, text);
 }
 
