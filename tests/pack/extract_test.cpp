@@ -190,6 +190,23 @@ TEST(MoveCopy, IntoAViewWithoutRecordsTheFirstRecordsStartItsIndex) {
   EXPECT_EQ(exported(h, "NONE"), exported(h, "CUST", {1, 2}, "#6=TX"));
 }
 
+TEST(MoveCopy, ATargetThatCannotTakeTheRecordsIsRefusedBeforeAnythingIsWritten) {
+  DemoHome h;
+  const std::string before = exported(h, "CUST");
+  for (const auto& [target, says] : {std::pair{"CUSTALT", "415-"}, std::pair{"CUST", "407-"}, std::pair{"NOSUCH", "412-"},
+                                     std::pair{"ORDLIST", "412-"}}) {
+    Selection s(h);
+    s.fields({kNo, kName});
+    try {
+      move_copy_job(s.pack, "CUST", s.records(), output_fields(s.pack.state()), target, true);
+      ADD_FAILURE() << target;
+    } catch (const JobError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(says, 0), 0u) << target << ": " << e.what();
+    }
+  }
+  EXPECT_EQ(exported(h, "CUST"), before);
+}
+
 TEST(ExportQuery, GivesTheRowsTheQueryAcceptsAndARefusedQueryExitsWithItsMessage) {
   DemoHome h;
   const JobRun tx = h.zel({"export", "CUST", "--query", "#6=TX AND #8>1100", "--fields", "1,5,7"});

@@ -247,7 +247,7 @@ long delete_from_source(PackHost& pack, const std::string& source, const std::ve
 
 }  // namespace
 
-std::string access_right(Host& host, const std::string& view) {
+std::string access_right(Host& host, const std::string& view, std::string* data_view) {
   const CommonState& st = host.state();
   std::vector<AdmRecord> adm;
   if (read_adm_table(host, adm) != FileError::none) return {};
@@ -256,9 +256,19 @@ std::string access_right(Host& host, const std::string& view) {
   for (const AdmRecord& r : adm) {
     std::string a = r.access;
     a.resize(4, ' ');
-    if (a == access && adm_view_name(r.screen_view) == view) return r.kind;
+    if (a == access && adm_view_name(r.screen_view) == view) {
+      if (data_view) *data_view = adm_view_name(r.data_view);
+      return r.kind;
+    }
   }
   return {};
+}
+
+void refuse_alternate(Host& host, const std::string& view) {
+  std::string data;
+  access_right(host, view, &data);
+  if (!data.empty() && data != view)
+    throw JobError("415-" + view + " IS AN ALTERNATE SCREEN OF " + data + ", NAME " + data + " ITSELF");
 }
 
 MoveCopyResult move_copy_job(PackHost& pack, const std::string& source, const std::vector<SelectedRecord>& records,
@@ -281,6 +291,8 @@ MoveCopyResult move_copy_job(PackHost& pack, const std::string& source, const st
   if (move && access_right(pack.host(), source) != "AL" && access_right(pack.host(), source) != "UP")
     throw JobError("411-RECORDS OF " + source + " CANNOT BE DELETED WITH THIS ACCESS NAME, COPY THEM");
   if (access_right(pack.host(), target) != "AL") throw JobError("412-" + target + " TAKES NO NEW RECORDS WITH THIS ACCESS NAME");
+  refuse_alternate(pack.host(), source);
+  refuse_alternate(pack.host(), target);
   open_view(pack, target, result.notes);
   if (st.dat_name == source_dat) throw JobError("407-" + target + " SHOWS THE RECORDS OF " + source + " ITSELF");
   std::unordered_set<std::string> labels;

@@ -25,8 +25,13 @@ struct MoveCopyResult {
 class Host;
 
 // The right of start_access on a view by its record in "SCREEN.ADM"
-// ("AL", "UP", "BR" ...); empty when it has none.
-std::string access_right(Host& host, const std::string& view);
+// ("AL", "UP", "BR" ...); empty when it has none. `data_view` gets the
+// name of the view whose data file it shows (itself for a master).
+std::string access_right(Host& host, const std::string& view, std::string* data_view = nullptr);
+
+// Throws JobError ("415-") when `view` is an alternate screen: the jobs
+// work on master views, whose files are their own.
+void refuse_alternate(Host& host, const std::string& view);
 
 // `source` is the view open on the job's machine, `records` and `fields`
 // its selection. Throws JobError (numbered) when the target is refused

@@ -144,6 +144,7 @@ void choose_view(Host& host, int kind) {
       std::vector<std::string> notes;
       const std::string right = access_right(host, view);
       if (right.empty() || right == "PC") throw JobError("128- CANNOT PROCESS REQUEST WITH CURRENT ACCESS NAME");
+      refuse_alternate(host, view);
       open_view(*pack, view, notes);
       pack->state().access_mode = right;
       if (pack->state().next_id <= 1) throw JobError("414-" + view + " HOLDS NO RECORDS");
