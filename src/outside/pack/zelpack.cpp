@@ -24,8 +24,9 @@ constexpr const char* kTopic = "7.04";
 constexpr const char* kExtractTopic = "7.03";
 constexpr int kExtract = 1;  // the utility kind ZELASK reads from the scratch field
 constexpr int kMoveCopy = 5;
-constexpr int kRun = 103;    // ZELASK's item 20 or 67: do it
-constexpr int kLeft = 30;    // ZELASK or ZELORDER left without it
+// ZELASK's item 20 or 67 hands over with 103: the job is to run. State 30
+// (ZELASK or ZELORDER left without it) leads to the menu.
+constexpr int kRun = 103;
 
 std::string upper(std::string s) {
   for (char& c : s)
