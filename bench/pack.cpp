@@ -81,7 +81,7 @@ void BM_ExportCsv(benchmark::State& state) {
     zel::PackHost pack(h.home);
     std::string out;
     out.reserve(h.csv.size());
-    zel::export_job(pack, zel::ExportRequest{"BIG", {}, zel::ExportFormat::csv}, [&](std::string_view s) {
+    zel::export_job(pack, zel::ExportRequest{"BIG", {}, zel::ExportFormat::csv, {}}, [&](std::string_view s) {
       out += s;
       return true;
     });

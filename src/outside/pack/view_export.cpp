@@ -6,8 +6,11 @@
 #include "outside/pack/csv.h"
 #include "outside/pack/pack_host.h"
 #include "outside/pack/pack_jobs.h"
+#include "outside/pack/record_selection.h"
 #include "platform/codepage.h"
 #include "shared/common_state.h"
+#include "shared/line_editor.h"
+#include "shared/query_compiler.h"
 #include "shared/view_display.h"
 #include "shared/view_files.h"
 
@@ -39,6 +42,17 @@ long export_job(PackHost& pack, const ExportRequest& request, const ExportSink& 
   std::vector<std::string> notes;
   open_view(pack, request.view, notes);
   CommonState& st = pack.state();
+  if (!request.query.empty()) {
+    // The query as ZELASK's prompt takes it: over the view's field numbers,
+    // the typed characters translated (small letters become capitals).
+    st.query = prepare_for_storage(st, request.query);
+    const CompileResult compiled = compile_query(st);
+    if (!compiled.ok()) {
+      std::string said = compile_message(st, compiled);
+      while (!said.empty() && said.back() == ' ') said.pop_back();
+      throw JobError("the query is refused: " + said);
+    }
+  }
   const std::vector<int> all = stored_fields(st);
   std::vector<int> fields;
   if (request.columns.empty()) fields = all;
@@ -73,20 +87,10 @@ long export_job(PackHost& pack, const ExportRequest& request, const ExportSink& 
   };
   emit_row(names);
 
-  const std::vector<ChainEntry> entries = index_entries(pack);
-  ViewFiles files(pack.host());
-  if (files.open_data() != FileError::none) throw JobError("the data file " + st.dat_name + " cannot be opened");
   long count = 0;
   std::vector<std::string> values(fields.size());
-  for (const ChainEntry& e : entries) {
-    if (!files.read_data_record(e.id))
-      throw JobError("record " + std::to_string(e.id) + " of " + st.dat_name + " cannot be read");
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      const int f = fields[i];
-      const auto pos = static_cast<std::size_t>(st.field_attr(attr::kRecordPos, f) - 1);
-      const auto len = static_cast<std::size_t>(st.field_attr(attr::kLength, f));
-      values[i] = shown_value(st, f, pos < st.dat_rec.size() ? std::string_view(st.dat_rec).substr(pos, len) : "");
-    }
+  for (const SelectedRecord& r : select_records(pack)) {
+    for (std::size_t i = 0; i < fields.size(); ++i) values[i] = shown_value(st, fields[i], field_text(st, r.rec, fields[i]));
     emit_row(values);
     ++count;
   }

@@ -23,7 +23,7 @@ constexpr const char* kTopic = "7.00";
 constexpr std::array<const char*, 7> kItems = {
     "1. DEFINE A NEW VIEW              ",
     "2. ACCESS NAMES AND PASSWORDS     ",
-    "3. REBUILD A VIEW'S FILES         ",
+    "3. REBUILD, EXTRACT, MOVE/COPY    ",
     "4. CHANGE A VIEW'S LAYOUT         ",
     "5. DEFINE AN ALTERNATE SCREEN     ",
     "6. COMPOSE A REPORT PROCEDURE     ",
