@@ -87,7 +87,7 @@ TEST(PaintedForm, APaintingBecomesItemsBoundByLabel) {
   // A label alone gets a blank to lose; the keyword stays exact, its value
   // ending where it was painted; the date label keeps its length.
   EXPECT_EQ(text.substr(0, text.find('\n') + 1), "1,1,0,0,1,1,0,0,0,0,0,0,0,0,0,0,\"CUSTOMER LIST \"\r\n");
-  EXPECT_NE(text.find("1,46,4,0,1,1,0,0,0,0,0,0,0,0,0,0,\"PAGE:\"\r\n\"\",\"\",\"\"\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("1,46,5,0,1,1,0,0,0,0,0,0,0,0,0,0,\"PAGE:\"\r\n\"\",\"\",\"\"\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("2,1,0,0,1,1,0,0,0,0,0,0,0,0,0,0,\"MM/DD/YY\"\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("4,12,16,3,1,2,0,0,0,0,0,0,0,0,0,0,\"NAME: \"\r\n\"NAME:\",\"\",\"\"\r\n"), std::string::npos) << text;
   // The trailer moved to page row 30, the page ends on row 40.
