@@ -282,10 +282,13 @@ class FormDialog {
     int first_trailer = 0;
     for (const FormItem& it : items_)
       if (first_trailer == 0 && section_of_row(plan_, it.row) == 3) first_trailer = it.row;
+    // An answer given before is offered again while it still fits.
+    const int trailer_before = plan_.trailer_row;
     plan_.trailer_row = 0;
     if (first_trailer > 0) {
-      const int at = ask_number("THE TRAILER STARTS ON PAGE ROW =>", 3, first_trailer, plan_.detail_last + 1, kLastPageRow,
-                                kPlanTopic, redraw);
+      const int at = ask_number("THE TRAILER STARTS ON PAGE ROW =>", 3,
+                                trailer_before > plan_.detail_last ? trailer_before : first_trailer, plan_.detail_last + 1,
+                                kLastPageRow, kPlanTopic, redraw);
       if (at < 0) return false;
       plan_.trailer_row = at;
     }
@@ -300,11 +303,13 @@ class FormDialog {
       }
       show_message(host_, "295-TYPE N, P OR C");
     }
+    const int end_before = plan_.end_row;
     plan_.end_row = 0;
     if (plan_.end != FormEndKind::none) {
       const int last = last_form_row(items_, plan_);
       if (last >= kLastPageRow) return true;  // refused with its message when the form is checked
-      const int rows_on_page = ask_number("ROWS ON A PAGE =>", 3, last + 1, last + 1, kLastPageRow, kPlanTopic, redraw);
+      const int rows_on_page = ask_number("ROWS ON A PAGE =>", 3, end_before > last ? end_before : last + 1, last + 1,
+                                          kLastPageRow, kPlanTopic, redraw);
       if (rows_on_page < 0) return false;
       plan_.end_row = rows_on_page;
     }
