@@ -4,7 +4,8 @@
 // deleted (with the renumbering that keeps the ids dense). The view
 // has a 6-character key, groups of 40 entries in blocks of 256 words, and
 // its files on disk; the run is ZELENTRY's own, started as ZELASK starts
-// it. scripts/zel-bench-multi runs the same UPDATE and DELETE in sqlite3
+// it, with the files' sync setting off as sqlite3's synchronous is off.
+// scripts/zel-bench-multi runs the same UPDATE and DELETE in sqlite3
 // beside it and prints the ratios.
 
 #include <benchmark/benchmark.h>
@@ -35,7 +36,8 @@ class Stop : public Program {
 // third record "C"), 4 an amount (9). Only the key is in the index.
 class BenchView {
  public:
-  explicit BenchView(int records) : records_(records) {
+  BenchView(int records, SyncLevel sync) : records_(records) {
+    t_.host().files().set_sync_level(sync);
     CommonState& s = t_.state();
     const int lens[] = {6, 10, 1, 9};
     int rec = 1;
@@ -120,10 +122,10 @@ class BenchView {
   TestHost t_;
 };
 
-void run_bench(benchmark::State& state, int mode) {
+void run_bench(benchmark::State& state, int mode, SyncLevel sync = SyncLevel::off) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto view = std::make_unique<BenchView>(static_cast<int>(state.range(0)));
+    auto view = std::make_unique<BenchView>(static_cast<int>(state.range(0)), sync);
     state.ResumeTiming();
     view->run(mode);
     state.PauseTiming();
@@ -135,11 +137,18 @@ void run_bench(benchmark::State& state, int mode) {
                                                    benchmark::Counter::kIsRate);
 }
 
+// With sync = off, as sqlite3 runs beside it (synchronous off); the
+// SyncNormal pair forces the files to the disk at the end, as zel does by
+// default.
 void BM_MultiUpdate(benchmark::State& state) { run_bench(state, 4); }
 void BM_MultiDelete(benchmark::State& state) { run_bench(state, 5); }
+void BM_MultiUpdateSyncNormal(benchmark::State& state) { run_bench(state, 4, SyncLevel::normal); }
+void BM_MultiDeleteSyncNormal(benchmark::State& state) { run_bench(state, 5, SyncLevel::normal); }
 
 BENCHMARK(BM_MultiUpdate)->Arg(15000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_MultiDelete)->Arg(15000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_MultiUpdateSyncNormal)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_MultiDeleteSyncNormal)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 }  // namespace zel

@@ -9,6 +9,7 @@ constexpr const char* kHelpPage = R"(zel: a menu-driven database for the text te
 
 usage: zel [--home DIR] [--keys FILE] [--screen FILE]
        zel check|rebuild|export|import [--home DIR] VIEW ...
+       zel run [--home DIR] [--access NAME] PROCEDURE
        zel --help | --version
 
 Options:
@@ -28,6 +29,9 @@ Jobs on a view of drive B:, without a terminal:
                                    write the records in key order to stdout
   zel import  [--home DIR] VIEW FILE.csv [--dry-run]
                                    add the rows of a CSV file, all or none
+A report procedure, unattended (a nightly job):
+  zel run [--home DIR] [--access NAME] PROCEDURE
+                                   run its steps, their reports to the printers
 
 Starting: at "ENTER ACCESS NAME =>" type DEMO and Enter (the demo's access
 name with every right; VIEW may only browse). Type 1 in the top menu, then

@@ -4,6 +4,7 @@
 //
 //   zel [--home DIR] [--keys FILE] [--screen FILE]
 //   zel check|rebuild|export|import [--home DIR] VIEW ...   (see command_help.cpp)
+//   zel run [--home DIR] [--access NAME] PROCEDURE
 //   zel --version | --help
 
 #include <cerrno>
@@ -22,6 +23,7 @@
 
 #include "command_help.h"
 #include "command_options.h"
+#include "outside/jobs/run_command.h"
 #include "outside/pack/commands.h"
 #include "outside/programs.h"
 #include "platform/end_signals.h"
@@ -145,8 +147,8 @@ int run_job_command(const std::vector<std::string>& args, const char* argv0) {
 // A word where the menus take only options: a job out of its place or a
 // slip in a job's name is named as such.
 std::string stray_word(const std::string& word) {
-  if (zel::is_job_command(word)) return "the job " + word + " comes first: zel " + word + " [--home DIR] ...";
-  const std::string near = zel::close_to(word, {"check", "rebuild", "export", "import"});
+  if (zel::is_job_command(word) || word == "run") return "the job " + word + " comes first: zel " + word + " [--home DIR] ...";
+  const std::string near = zel::close_to(word, {"check", "rebuild", "export", "import", "run"});
   return "unknown command " + word + (near.empty() ? std::string() : " (did you mean " + near + "?)");
 }
 
@@ -167,11 +169,28 @@ std::string read_key_script(const std::string& file, std::vector<zel::ScriptItem
   return {};
 }
 
+// `zel run [--home DIR] [--access NAME] PROCEDURE`: the home is made and
+// locked as for the menus, then the procedure runs on it.
+int run_procedure_command(const std::vector<std::string>& args, const char* argv0) {
+  const zel::CommandOptions o = zel::read_options(args, 2, {{"--home", "DIR"}, {"--access", "NAME"}}, "run");
+  if (!o.error.empty()) return usage(o.error);
+  if (o.words.size() != 1) return usage("run wants one procedure");
+  zel::RunRequest rq;
+  if (o.has("--access")) rq.access = o.given.at("--access");
+  rq.procedure = o.words[0];
+  if (const std::string why = zel::normalise_run_request(rq); !why.empty()) return usage(why);
+  const fs::path home = o.has("--home") ? fs::path(o.given.at("--home")) : default_home();
+  zel::HomeLock lock;
+  if (const int status = open_home(home, argv0, lock)) return status;
+  return zel::run_procedure_job(home, rq, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
   if (argc > 1 && zel::is_job_command(argv[1])) return run_job_command(args, argv[0]);
+  if (argc > 1 && args[1] == "run") return run_procedure_command(args, argv[0]);
   if (argc == 2 && std::string(argv[1]) == "--version") {
     std::cout << zel::version_text() << "\n";
     return 0;

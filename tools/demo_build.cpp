@@ -281,6 +281,9 @@ void build_tables(Host& host, const fs::path& source) {
       if (!compile_query(st).ok()) fail("table " + table + ": the query does not compile");
     } else if (key == "heading") {
       st.field_stmt(st.max_fields + 1) = rest;
+    } else if (key == "form") {
+      if (!valid_view_name(rest)) fail("table " + table + ": \"" + rest + "\" is no form name");
+      st.frm_name = "B:" + rest + ".FRM";
     } else if (key == "end") {
       const std::string path = "B:" + table + ".SEL";
       const RegistryLookup lookup = lookup_table(host, path, true);

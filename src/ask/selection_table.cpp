@@ -17,12 +17,6 @@ namespace {
 
 constexpr const char* kTableTopic = "2.03.3";
 
-// The name part of a stored name: after the drive, before the extension.
-std::string bare_name(const std::string& stored) {
-  if (stored.size() < 6) return {};
-  return stored.substr(2, stored.size() - 6);
-}
-
 // The drive of a name typed at a prompt: data_drive, or one key asked for.
 // 0 when the user left with `key`; help shown when `key` is kHelp.
 char ask_drive(Host& host, int& key, const char* closing) {

@@ -8,17 +8,23 @@ namespace {
 
 class Entry : public Program {
  public:
+  explicit Entry(RunBatch batch) : batch_(batch) {}
   void run(Host& host) override {
     const ProgramStart start = start_program(host.state());
     EntrySession session(host, start);
+    session.batch = batch_;
     if (start.fresh) session.leave_without_task();
     session.dispatch();
   }
+
+ private:
+  const RunBatch batch_;
 };
 
 }  // namespace
 
-std::unique_ptr<Program> make_entry() { return std::make_unique<Entry>(); }
+std::unique_ptr<Program> make_entry() { return std::make_unique<Entry>(RunBatch{}); }
+std::unique_ptr<Program> make_entry_batched(RunBatch batch) { return std::make_unique<Entry>(batch); }
 
 EntrySession::EntrySession(Host& h, const ProgramStart& start)
     : host(h), st(h.state()), files(h), upd(files), start_code(start.start_code) {}

@@ -10,6 +10,17 @@
 
 namespace zel {
 
+// How much of a multi-record update or delete goes into one journaled
+// change: up to `records` records, or fewer once the change holds `pages`
+// pages (data records and index blocks). A kill or a failed write loses
+// at most the batch in progress; the count shown covers whole batches.
+struct RunBatch {
+  int records = 2048;
+  int pages = 8192;
+};
+
 std::unique_ptr<Program> make_entry();
+// ZELENTRY with other batch limits (tests make runs of many small batches).
+std::unique_ptr<Program> make_entry_batched(RunBatch batch);
 
 }  // namespace zel

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "entry/entry.h"
 #include "shared/host.h"
 #include "shared/menu.h"
 #include "shared/program_start.h"
@@ -59,6 +60,7 @@ class EntrySession {
   int first_enterable = 0; // first field of the record that can be typed
   bool compute_error = false;  // the last computed value was not usable
   MenuShown menu;          // where the menu on the screen takes its answer
+  RunBatch batch;          // records and pages of one journaled change of a multi-record run
 
   // --- start and hand-overs (entry.cpp) ---------------------------------
   // The hand-over entry: dispatches on state_code and never returns.

@@ -2,15 +2,18 @@
 // 5): a walk over the view's records in key order from browse_pos that
 // changes or deletes every record the query selects, the count of the
 // records changed, and the hand-back. Every record is changed at most once
-// in a run, and whatever way the run ends (the last record, F1-F3, a bad
-// index entry, a failed write) the index group in memory and the control
-// file go to disk before the count is shown.
+// in a run; the changes reach the disk in batches of many records, each one
+// journaled change. Whatever way the run ends (the last record, F1-F3, a
+// bad index entry, a failed write) the batches that were whole, the index
+// group in memory and the control file go to disk before the count of
+// their records is shown.
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "entry/entry_session.h"
+#include "entry/read_ahead.h"
 #include "shared/convert.h"
 #include "shared/query_eval.h"
 #include "shared/query_key_range.h"
@@ -28,63 +31,6 @@ std::string trimmed(std::string s) {
   return s;
 }
 
-// The data file read in runs of records through a slot of its own, so
-// that the walk costs one read per run of records rather than one per
-// record. What the run writes goes into the copy as well; a record that
-// lies past the end of the file is left to the ordinary read, which
-// reports it.
-class ReadAhead {
- public:
-  static constexpr int kSlot = 13;  // used by no other routine during the run
-  static constexpr int kRun = 256;  // records per read
-
-  ReadAhead(Host& host, int reclen) : files_(host.files()), reclen_(std::max(reclen, 0)) {
-    const CommonState& st = host.state();
-    open_ = reclen_ > 0 &&
-            files_.open_random(kSlot, name_in_data_dir(st, st.dat_name), reclen_ * kRun, false) == FileError::none;
-    if (open_) length_ = files_.length(kSlot);
-  }
-  ~ReadAhead() {
-    if (open_) files_.close(kSlot);
-  }
-  ReadAhead(const ReadAhead&) = delete;
-  ReadAhead& operator=(const ReadAhead&) = delete;
-
-  // Record `id` into `out`; false when it must be read the ordinary way.
-  bool get(long id, std::string& out) {
-    if (!open_ || id < 1 || id * reclen_ > length_) return false;
-    const auto run = static_cast<std::size_t>((id - 1) / kRun);
-    if (run >= runs_.size()) runs_.resize(run + 1);
-    std::string& r = runs_[run];
-    if (r.empty()) {
-      const FileError e = files_.get(kSlot, static_cast<long>(run) + 1);
-      if (e != FileError::none && e != FileError::beyond_end) return false;
-      r = files_.buffer(kSlot);
-    }
-    const auto at = static_cast<std::size_t>((id - 1) % kRun) * static_cast<std::size_t>(reclen_);
-    out.assign(r, at, static_cast<std::size_t>(reclen_));
-    return true;
-  }
-  // Record `id` as it was just written.
-  void put(long id, const std::string& record) {
-    if (id < 1) return;
-    const auto run = static_cast<std::size_t>((id - 1) / kRun);
-    if (run >= runs_.size() || runs_[run].empty()) return;
-    std::string rec = record;
-    rec.resize(static_cast<std::size_t>(reclen_), ' ');
-    runs_[run].replace(static_cast<std::size_t>((id - 1) % kRun) * static_cast<std::size_t>(reclen_),
-                       rec.size(), rec);
-    length_ = std::max(length_, id * reclen_);
-  }
-
- private:
-  FileSlots& files_;
-  const long reclen_;
-  bool open_ = false;
-  long length_ = 0;
-  std::vector<std::string> runs_;
-};
-
 // How the walk ended.
 enum class WalkEnd {
   done,         // the chain is exhausted, the key range is passed, or the file is empty
@@ -92,17 +38,39 @@ enum class WalkEnd {
   stopped,      // a bad index entry or a failed read or write
 };
 
+// The pages a batch holds at most: the set limit, and no more than
+// kBatchBytes of pages of the view (data records and index blocks).
+constexpr long kBatchBytes = 16L << 20;
+std::size_t batch_pages(const EntrySession& s) {
+  const long page = std::max<long>({s.st.dat_reclen, 2L * s.st.block_words, 1L});
+  return static_cast<std::size_t>(std::clamp<long>(kBatchBytes / page, 1, std::max(s.batch.pages, 1)));
+}
+
 // One run over the records. It keeps its own place in the walk: the
 // position p (1-based, in key order along the chain) of the next entry to
-// test. A change that moves entries (a deletion, or an update that changes
-// the key) finds the place of position p again from the group table in
-// memory; every other change goes on with the next entry. So no record is
-// read twice for a change, and the cost of finding the place again is a
-// pass over the group counts, not over the records.
+// test. A deletion leaves the next entry at position p in the same group;
+// a change that moves entries otherwise (a group that empties and leaves
+// the chain, an update that changes the key) finds the place of position
+// p again from the group table in memory; every other change goes on with
+// the next entry. So no record is read twice for a change, and the cost of
+// finding the place again is a pass over the group counts, not over the
+// records.
+// The changes go to disk in batches: one journaled change holds up to
+// batch.records records (fewer once it holds batch.pages pages), so that
+// a batch costs one journal append and one write-back. A batch is whole or
+// taken back: a record whose change fails part-way takes its batch back
+// with it, and the count covers the records of the batches that reached
+// the disk. Any other stop (F1, a bad entry, a failed read, the end)
+// commits the batch in progress first.
 class MultiRun {
  public:
   explicit MultiRun(EntrySession& s)
-      : s_(s), st_(s.st), deleting_(s.st.run_mode == 5), ahead_(s.host, s.st.dat_reclen) {}
+      : s_(s),
+        st_(s.st),
+        deleting_(s.st.run_mode == 5),
+        batch_records_(std::max(s.batch.records, 1)),
+        batch_pages_(batch_pages(s)),
+        ahead_(s.files, s.host.files(), s.st.dat_reclen) {}
 
   bool deleting() const { return deleting_; }
 
@@ -118,10 +86,48 @@ class MultiRun {
     return any;
   }
 
+  // The walk, with the batch in progress committed at its end.
   WalkEnd walk();
   int changed() const { return changed_; }
 
  private:
+  WalkEnd walk_records();
+
+  // A batch is begun by the first record it changes.
+  void open_batch() {
+    if (s_.files.changing()) return;
+    s_.files.begin_change();
+    batch_from_ = st_.browse_pos;
+  }
+  // One more record changed; the batch is committed at its limits.
+  bool record_done() {
+    ++in_batch_;
+    if (in_batch_ < batch_records_ && s_.files.pages_held() < batch_pages_) return true;
+    return close_batch();
+  }
+  // The batch in progress into the journal and the files; false when a
+  // write failed (the batch is taken back, 05 shown).
+  bool close_batch() {
+    if (!s_.files.changing()) return true;
+    if (!s_.files.commit_change()) {
+      lose_batch();
+      return false;
+    }
+    changed_ += in_batch_;
+    in_batch_ = 0;
+    return true;
+  }
+  // A record's change failed part-way: its batch is taken back.
+  void drop_batch() {
+    s_.files.abandon_change();
+    lose_batch();
+  }
+  void lose_batch() {
+    in_batch_ = 0;
+    st_.browse_pos = batch_from_;
+    failed_ = true;
+  }
+
   // The group that holds position p and the number of entries before it;
   // false when p lies beyond the last entry.
   bool locate(int p, int& group, int& before) const {
@@ -152,7 +158,7 @@ class MultiRun {
   }
 
   bool read_record(int id) {
-    if (!ahead_.get(id, st_.dat_rec) && !s_.files.read_data_record(id)) return false;
+    if (!s_.files.read_data_record(id)) return false;
     s_.upd.load_fields(1, st_.field_count);
     return true;
   }
@@ -188,11 +194,22 @@ class MultiRun {
   CommonState& st_;
   const bool deleting_;
   std::vector<std::string> patterns_;
-  int changed_ = 0;
+  const int batch_records_;
+  const std::size_t batch_pages_;
+  int changed_ = 0;          // records of the committed batches
+  int in_batch_ = 0;         // records of the batch in progress
+  std::int16_t batch_from_ = 1;  // browse_pos when the batch began
+  bool failed_ = false;      // a batch was taken back: the run stops
   ReadAhead ahead_;
 };
 
 WalkEnd MultiRun::walk() {
+  const WalkEnd end = walk_records();
+  if (failed_) return WalkEnd::stopped;
+  return close_batch() ? end : WalkEnd::stopped;
+}
+
+WalkEnd MultiRun::walk_records() {
   RecordUpdate& upd = s_.upd;
   upd.keep_id = 0;
   upd.top_freed = 0;
@@ -222,7 +239,7 @@ WalkEnd MultiRun::walk() {
       continue;
     }
     if (!s_.files.load_group(g)) return WalkEnd::stopped;
-    bool moved = false;
+    bool moved = false, stay = false;
     for (int i = p - before; i <= st_.loaded_count; ++i) {
       p = before + i;
       const int id = st_.entry_id(i);
@@ -252,27 +269,26 @@ WalkEnd MultiRun::walk() {
       upd.cur_group = g;
       upd.cur_pos = i;
       if (deleting_) {
-        // Each record is one acknowledged change: deleted and renumbered
-        // whole, or not at all.
-        s_.files.begin_change();
+        // Deleted and renumbered whole, or the batch is taken back.
+        open_batch();
+        const int groups = st_.group_count;
         s_.files.log_line("DE", id, st_.entry_text(i));
-        const int next_id = st_.next_id;
         const bool deleted = upd.delete_entry();
         st_.dat_rec.clear();
-        const int freed = upd.keep_id;
         if (!deleted || !upd.renumber()) {
-          s_.files.abandon_change();
+          drop_batch();
           return WalkEnd::stopped;
         }
+        const bool dropped = st_.group_count != groups;
         st_.ctl_dirty = 1;
-        if (!s_.files.commit_change()) return WalkEnd::stopped;
-        ++changed_;
-        // The record with the highest id moved into the freed one.
-        if (st_.next_id == next_id - 1) ahead_.put(freed, st_.dat_rec);
         st_.dat_rec.clear();
+        if (!record_done()) return WalkEnd::stopped;
         if (st_.next_id == 1) return WalkEnd::done;
-        // The entry after the deleted one now holds position p.
-        moved = true;
+        // The entry after the deleted one now holds position p: in the
+        // same group, unless the group emptied and left the chain (the
+        // groups after it are numbered anew).
+        if (dropped) moved = true;
+        stay = !dropped;
         break;
       }
       upd.log_code = "UP";
@@ -281,15 +297,13 @@ WalkEnd MultiRun::walk() {
       const std::string old_key = upd.key_of(upd.old_text);
       apply_patterns();
       const std::string new_key = to_width(prepare_for_storage(st_, st_.field_value(st_.key_field)), st_.key_len);
-      s_.files.begin_change();
+      open_batch();
       if (!upd.update_record()) {
-        s_.files.abandon_change();
+        drop_batch();
         return WalkEnd::stopped;
       }
-      if (!s_.files.commit_change()) return WalkEnd::stopped;
-      ahead_.put(id, st_.dat_rec);
-      ++changed_;
       done[static_cast<std::size_t>(id)] = 1;
+      if (!record_done()) return WalkEnd::stopped;
       if (new_key != old_key) {
         // The entry left position p: the entry after it, or one already
         // tested, holds it now; the changed one is passed where it is met.
@@ -301,6 +315,7 @@ WalkEnd MultiRun::walk() {
       placed = false;
       continue;
     }
+    if (stay) continue;
     p = before + count + 1;
     if (next < 1 || next > st_.group_count) return WalkEnd::done;
     before += count;

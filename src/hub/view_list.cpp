@@ -3,6 +3,7 @@
 #include <string>
 
 #include "hub/view_prompt.h"
+#include "shared/procedure_file.h"
 #include "shared/adm_record.h"
 #include "shared/convert.h"
 #include "shared/help_viewer.h"

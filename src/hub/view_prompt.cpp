@@ -10,13 +10,6 @@
 namespace zel {
 namespace {
 
-
-// The name of a stored file name without its drive and extension.
-std::string bare_name(const std::string& stored) {
-  std::string s = without_extension(stored);
-  return s.size() > 2 ? s.substr(2) : std::string();
-}
-
 // The drive question "ENTER DRIVE (A-x) =>"; the key code, or 1 with the
 // letter in `drive`.
 int ask_drive(Host& host, char& drive) {

@@ -1,7 +1,7 @@
 #pragma once
 // The dialogues through which a user names a view: the view name prompt,
-// the list of existing names, the numbered selection menu, and the report
-// procedure file that names the views of a procedure's steps.
+// the list of existing names and the numbered selection menu (the report
+// procedure file a chosen procedure names is read in shared/procedure_file.h).
 
 #include <string_view>
 
@@ -32,10 +32,5 @@ struct MenuResult {
 // its file names, access_index, procedure_no and access_mode in the state;
 // in activity 3 the procedure is read.
 MenuResult selection_menu(Host& host);
-
-// Reads the report procedure of the chosen entry: its steps (proc_*),
-// proc_step_count, run_options(7); state_code 0 for a data entry phase, 6
-// for a report phase. Returns the error flag (1 on an error).
-int read_procedure(Host& host);
 
 }  // namespace zel

@@ -36,9 +36,6 @@ inline std::string without_drive(std::string_view name) {
   return std::string(name.size() > 2 && name[1] == ':' ? name.substr(2) : name);
 }
 
-// A stored file name without its drive and extension ("B:CUST.SCR" -> "CUST").
-inline std::string bare_name(std::string_view stored) { return without_drive(without_extension(stored)); }
-
 // The stored name of a help file of the administration path ("C:HELPUSER.SCR"):
 // the path as the user set it, without the data directory that the opening
 // of a view's file puts after the drive again.

@@ -4,6 +4,7 @@
 #include "entry/entry.h"
 #include "hub/hub.h"
 #include "order/order.h"
+#include "outside/jobs/zeljobs.h"
 #include "outside/pack/zelpack.h"
 #include "outside/placeholder.h"
 #include "print/print.h"
@@ -16,13 +17,14 @@ namespace zel {
 // A program that lands replaces its placeholder line here.
 void register_programs(Host& host) {
   host.add_program("ZELTOP", make_zeltop);
-  host.add_program("ZELHUB", [] { return std::make_unique<Hub>(); });
+  // ZELJOBS follows the steps of the procedure it runs through ZELHUB.
+  host.add_program("ZELHUB", following_procedure_steps([] { return std::make_unique<Hub>(); }));
   host.add_program("ZELENTRY", make_entry);
   register_ask(host);
   register_order(host);
   register_print(host);
   host.add_program("ZELTOOLS", make_tools);
-  host.add_program("ZELJOBS", placeholder("REPORT PROCEDURES ARE NOT AVAILABLE YET"));
+  host.add_program("ZELJOBS", make_jobs);
   host.add_program("ZELPACK", make_pack);
   host.add_program("ZELMEND", placeholder("CORRECTING A LIST IS NOT AVAILABLE YET"));
 }

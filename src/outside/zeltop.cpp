@@ -7,6 +7,7 @@
 #include <string>
 
 #include "outside/config_reader.h"
+#include "outside/jobs/zeljobs.h"
 #include "outside/menu_items.h"
 #include "outside/password_prompt.h"
 #include "shared/help_viewer.h"
@@ -40,12 +41,15 @@ struct TopChoice {
 // -1 starts a program at its beginning. Both reports set the single-file
 // report mark, which sends ZELHUB from the opened view straight on to the
 // report dialogs of ZELASK; the ad hoc report also names its activity (12),
-// so that the view is chosen from the selection menu of report views.
+// so that the view is chosen from the selection menu of report views. The
+// report procedures carry the mark too: only with it does ZELHUB offer the
+// menu of the access name's procedures (activity 13), and a procedure of
+// the report phase chosen there goes on to ZELJOBS.
 constexpr std::array<TopChoice, 7> kChoices = {{
     {"1. DATA ENTRY & AD_HOC REPORT      ", "ZELHUB", 200, 0, 0},
     {"2. DATA ENTRY                      ", "ZELHUB", 200, 0, 11},
     {"3. AD_HOC REPORT                   ", "ZELHUB", 200, 1, 12},
-    {"4. REPORT PROCEDURES               ", "ZELHUB", 200, 0, 13},
+    {"4. REPORT PROCEDURES               ", "ZELHUB", 200, 1, 13},
     {"5. SINGLE FILE REPORT              ", "ZELHUB", 200, 1, 0},
     {"6. HELP MENU                       ", "ZELORDER", 1, 0, 0},
     {"7. UTILITIES                       ", "ZELTOOLS", -1, 0, 0},
@@ -181,6 +185,7 @@ class ZelTop : public Program {
     st.run_options(1) = c.single_file;
     st.run_options(7) = 0;
     st.run_options(9) = c.activity;
+    st.run_options(kJobsStepOption) = 0;  // no step of ZELJOBS is out any more
     st.return_code = 0;
     st.run_mode = 0;
     st.state_code = c.state_code;

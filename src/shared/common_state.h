@@ -289,6 +289,7 @@ struct CommonState {
   // 138: help file record number of each topic
   IntArray<1> help_rec{"help_rec"};
   // 139: run options set by the top menu: (1) single-file report, (7) report procedure running, (9) activity code, (10) number of choices, (16) menu set
+  // (11): the step ZELJOBS has handed to ZELHUB while it runs a procedure (outside/jobs/zeljobs.h)
   IntArray<1> run_options{"run_options"};
   // 140: (f) third per-field text of the screen file
   TextArray<1> field_file{"field_file"};

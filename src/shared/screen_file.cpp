@@ -25,8 +25,17 @@ std::string without_extension(std::string_view stored) {
   return std::string(stored.substr(0, stored.size() >= 4 ? stored.size() - 4 : 0));
 }
 
+std::string bare_name(std::string_view stored) {
+  const std::string name = without_extension(stored);
+  return name.size() > 2 && name[1] == ':' ? name.substr(2) : name;
+}
+
 std::string name_to_blank(std::string_view field) {
   return std::string(field.substr(0, field.find(' ')));
+}
+
+bool same_stored_name(std::string_view a, std::string_view b) {
+  return a.size() > 2 && b.size() > 2 && a.substr(2) == b.substr(2);
 }
 
 char view_drive(const CommonState& state, char chosen) {

@@ -37,9 +37,18 @@ std::string name_in_data_dir(const CommonState& state, std::string_view stored);
 // A stored name as messages show it: without its last four characters.
 std::string without_extension(std::string_view stored);
 
+// A stored file name without its drive and extension, as a prompt offers
+// it again ("B:CUST.SCR" -> "CUST").
+std::string bare_name(std::string_view stored);
+
 // A name from an administration record up to its first blank (all of it
 // when there is none); empty when it starts with a blank.
 std::string name_to_blank(std::string_view field);
+
+// True when two stored names are the same from their third character on,
+// as the registries compare them (so that a drive letter never decides);
+// a name of two characters or fewer matches none.
+bool same_stored_name(std::string_view a, std::string_view b);
 
 // The drive a view's files lie on: data_drive when it is not a blank,
 // otherwise the drive typed or chosen with the view.

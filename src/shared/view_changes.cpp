@@ -12,6 +12,7 @@ namespace zel {
 namespace {
 
 constexpr std::size_t kLogBatch = 16384;  // bytes of log lines held back at most
+constexpr long kRunGap = 2048;            // bytes between two pages written in one run at most
 
 }  // namespace
 
@@ -32,44 +33,45 @@ bool ViewFiles::held(int slot) const {
   return staging_ && (slot == view_slot::kIndex || slot == view_slot::kData);
 }
 
+const PageWrite* ViewFiles::held_page(int slot, long record) const {
+  if (!held(slot)) return nullptr;
+  const auto& at = pending_at_[slot == view_slot::kIndex ? 0 : 1];
+  const auto it = at.find(record);
+  return it == at.end() ? nullptr : &pending_[it->second];
+}
+
 FileError ViewFiles::fetch(int slot, long record) {
   FileSlots& files = host_.files();
-  if (held(slot)) {
-    for (const PageWrite& p : pending_) {
-      if (p.slot == slot && p.record == record) {
-        files.buffer(slot) = p.bytes;
-        return FileError::none;
-      }
-    }
+  if (const PageWrite* p = held_page(slot, record)) {
+    files.buffer(slot) = p->bytes;
+    return FileError::none;
   }
   return files.get(slot, record);
 }
 
-const std::string* ViewFiles::disk_page(int slot, long record) const {
-  for (const PageWrite& d : on_disk_)
-    if (d.slot == slot && d.record == record) return &d.bytes;
-  return nullptr;
-}
-
 FileError ViewFiles::store(int slot, long record) {
   FileSlots& files = host_.files();
-  if (!held(slot)) {
-    on_disk_.clear();
-    return files.put(slot, record);
-  }
+  if (!held(slot)) return files.put(slot, record);
   if (record < 1) return FileError::bad_record;
   if (!files.is_open(slot)) return FileError::not_open;
   std::string bytes = files.buffer(slot);
   bytes.resize(static_cast<std::size_t>(files.reclen(slot)), ' ');
-  // A change holds a few pages: they are looked up one by one.
-  for (PageWrite& p : pending_) {
-    if (p.slot == slot && p.record == record) {
-      p.bytes = std::move(bytes);
-      return FileError::none;
-    }
+  // A change of one record holds a few pages, a batch of a run many: they
+  // are found by their record number.
+  auto& at = pending_at_[slot == view_slot::kIndex ? 0 : 1];
+  const auto [it, fresh] = at.try_emplace(record, pending_.size());
+  if (!fresh) {
+    pending_[it->second].bytes = std::move(bytes);
+    return FileError::none;
   }
   pending_.push_back({slot, record, std::move(bytes)});
   return FileError::none;
+}
+
+void ViewFiles::drop_pending() {
+  pending_.clear();
+  for (auto& at : pending_at_) at.clear();
+  pending_log_.clear();
 }
 
 void ViewFiles::begin_change() {
@@ -77,8 +79,7 @@ void ViewFiles::begin_change() {
     committed_ = table_image(host_.state());
     committed_valid_ = true;
   }
-  pending_.clear();
-  pending_log_.clear();
+  drop_pending();
   touched_.assign(1, host_.state().loaded_group);
   reshaped_ = false;
   staging_ = true;
@@ -91,8 +92,8 @@ void ViewFiles::abandon_change() {
 void ViewFiles::take_back(bool tell) {
   CommonState& st = host_.state();
   staging_ = false;
-  pending_.clear();
-  pending_log_.clear();
+  drop_pending();
+  if (copy_) copy_->forget();
   if (committed_valid_) {
     restore_table(st, committed_);
     st.loaded_group = static_cast<std::int16_t>(st.next_id == 1 ? -1 : 0);
@@ -119,9 +120,10 @@ bool ViewFiles::commit_change() {
   for (std::int16_t v : {st.ctl_key_len, st.last_id, st.group_count, st.group_capacity, st.next_id, st.record_count})
     change.counters[k++] = v;
   const int gc = std::clamp<int>(st.group_count, 0, std::min<int>(st.group_tab.upper(1), st.group_key.upper()));
-  // A group key changes only with its group's entry count, or when groups
-  // are split or dropped (the group count changes): other keys need no
-  // comparing.
+  // Only the groups loaded during the change can hold new entries or
+  // keys, unless groups were split or dropped (the group count changes).
+  // A batch of a run changes a group's key without its count (an entry
+  // out, another in): the keys of the loaded groups are compared too.
   const bool reshaped = reshaped_ || committed_.groups.size() != static_cast<std::size_t>(gc);
   touched_.push_back(st.loaded_group);
   std::sort(touched_.begin(), touched_.end());
@@ -140,7 +142,7 @@ bool ViewFiles::commit_change() {
     const bool same_numbers = i < committed_.groups.size() && committed_.groups[i].first == st.group_tab(1, g) &&
                               committed_.groups[i].count == st.group_tab(2, g) &&
                               committed_.groups[i].next == st.group_tab(3, g);
-    const bool same = same_numbers && ((!reshaped && g != st.loaded_group) || committed_.groups[i].key == st.group_key(g));
+    const bool same = same_numbers && committed_.groups[i].key == st.group_key(g);
     if (!same) change.slots.emplace_back(g, GroupSlot{st.group_tab(1, g), st.group_tab(2, g), st.group_tab(3, g), st.group_key(g)});
   }
   const bool same_counters = st.ctl_key_len == committed_.ctl_key_len && st.last_id == committed_.last_id &&
@@ -163,8 +165,7 @@ bool ViewFiles::commit_change() {
   committed_.groups.resize(static_cast<std::size_t>(gc));
   for (auto& [g, slot] : change.slots) committed_.groups[static_cast<std::size_t>(g - 1)] = std::move(slot);
   std::vector<std::string> lines = std::move(pending_log_);
-  pending_.clear();
-  pending_log_.clear();
+  drop_pending();
   // The log of acknowledged changes is written in batches: it serves the
   // other indexes at the end of data entry, and a new session begins a new
   // log, so it need not reach the file at each change.
@@ -194,8 +195,8 @@ bool ViewFiles::append_to_journal(const JournalChange& change) {
   const long before = files.length(view_slot::kJournal);
   // A journal begins with the control file as the disk holds it: no change
   // was acknowledged since it was written.
-  std::string bytes = before == 0 ? encode_base(control_text(committed_)) : std::string();
-  bytes += encode_change(change);
+  std::string bytes = encode_change(change);
+  if (before == 0) bytes.insert(0, encode_base(control_text(committed_)));
   bool ok = files.write(view_slot::kJournal, bytes) == FileError::none;
   if (ok && files.sync_level() == SyncLevel::full)
     ok = files.sync(view_slot::kJournal) == FileError::none &&
@@ -210,47 +211,62 @@ bool ViewFiles::append_to_journal(const JournalChange& change) {
 
 bool ViewFiles::write_pages(const std::vector<PageWrite>& pages) {
   FileSlots& files = host_.files();
+  // The pages in file order, gathered into runs: pages close together go
+  // out in one write with the records between them as the file holds them,
+  // and a run's old bytes, read in one go, are its way back.
+  std::vector<const PageWrite*> order;
+  order.reserve(pages.size());
+  for (const PageWrite& p : pages) order.push_back(&p);
+  std::sort(order.begin(), order.end(), [](const PageWrite* a, const PageWrite* b) {
+    return a->slot != b->slot ? a->slot < b->slot : a->record < b->record;
+  });
   struct Undo {
     int slot;
-    long record;
-    std::string bytes;
+    long first;
+    std::string bytes;  // the records first.. as the file held them
   };
   const long index_len = files.length(view_slot::kIndex), data_len = files.length(view_slot::kData);
   std::vector<Undo> undo;
   bool ok = true;
-  for (const PageWrite& p : pages) {
-    const long end = p.slot == view_slot::kIndex ? index_len : data_len;
-    Undo u{p.slot, p.record, {}};
-    if (p.record * files.reclen(p.slot) <= end) {
-      if (const std::string* known = disk_page(p.slot, p.record)) {
-        u.bytes = *known;
-      } else if (files.get(p.slot, p.record) != FileError::none) {
-        ok = false;
-        break;
-      } else {
-        u.bytes = files.buffer(p.slot);
-      }
-    }
-    files.buffer(p.slot) = p.bytes;
-    if (files.put(p.slot, p.record) != FileError::none) {
+  for (std::size_t a = 0; a < order.size() && ok;) {
+    const int slot = order[a]->slot;
+    const long reclen = files.reclen(slot);
+    if (reclen <= 0) {
       ok = false;
       break;
     }
+    // Records between two pages are written again only inside the file,
+    // and only a few: a gap wider than kRunGap bytes costs more to copy
+    // than a write of its own.
+    const long records_in_file = (slot == view_slot::kIndex ? index_len : data_len) / reclen;
+    const long gap = kRunGap / reclen;
+    std::size_t b = a + 1;
+    while (b < order.size() && order[b]->slot == slot &&
+           (order[b]->record == order[b - 1]->record + 1 ||
+            (order[b]->record - order[b - 1]->record - 1 <= gap && order[b]->record - 1 <= records_in_file)))
+      ++b;
+    const long first = order[a]->record, count = order[b - 1]->record - first + 1;
+    Undo u{slot, first, {}};
+    const FileError read = files.read_records(slot, first, count, u.bytes);
+    if (read != FileError::none && read != FileError::beyond_end) {
+      ok = false;
+      break;
+    }
+    std::string bytes = u.bytes;
+    bytes.resize(static_cast<std::size_t>(count * reclen), '\0');
+    for (std::size_t k = a; k < b; ++k) {
+      std::string page = order[k]->bytes;
+      page.resize(static_cast<std::size_t>(reclen), ' ');
+      bytes.replace(static_cast<std::size_t>((order[k]->record - first) * reclen), page.size(), page);
+    }
     undo.push_back(std::move(u));
+    ok = files.write_records(slot, first, bytes) == FileError::none;
+    a = b;
   }
-  if (ok) {
-    for (const PageWrite& p : pages)
-      for (PageWrite& d : on_disk_)
-        if (d.slot == p.slot && d.record == p.record) d.bytes = p.bytes;
-    return true;
-  }
-  on_disk_.clear();
+  if (ok) return true;
   // The files go back to what they held; the journal loses the change.
-  for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
-    if (it->bytes.empty()) continue;
-    files.buffer(it->slot) = it->bytes;
-    files.put(it->slot, it->record);
-  }
+  for (auto it = undo.rbegin(); it != undo.rend(); ++it)
+    if (!it->bytes.empty()) files.write_records(it->slot, it->first, it->bytes);
   files.truncate(view_slot::kIndex, index_len);
   files.truncate(view_slot::kData, data_len);
   if (journal_end_ >= 0) files.truncate(view_slot::kJournal, journal_end_);

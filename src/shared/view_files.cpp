@@ -151,7 +151,6 @@ ViewFiles::~ViewFiles() {
 FileError ViewFiles::open_log() { return host_.files().open_output(view_slot::kLog, host_.state().log_name); }
 
 FileError ViewFiles::open_index() {
-  on_disk_.clear();
   const CommonState& st = host_.state();
   return host_.files().open_random(view_slot::kIndex, name_in_data_dir(st, st.ind_name), 2 * st.block_words);
 }
@@ -188,6 +187,7 @@ void ViewFiles::put_data_record() {
 }
 
 bool ViewFiles::read_data_record(long id) {
+  if (copy_ && !held_page(view_slot::kData, id) && copy_->get(id, host_.state().dat_rec)) return true;
   if (fetch(view_slot::kData, id) != FileError::none) {
     show_cannot_read(host_, host_.state().dat_name);
     return false;
@@ -202,6 +202,7 @@ bool ViewFiles::write_data_record(long id) {
     show_cannot_store(host_, host_.state().dat_name);
     return false;
   }
+  if (copy_) copy_->put(id, host_.files().buffer(view_slot::kData));
   return true;
 }
 
@@ -317,9 +318,15 @@ long ViewFiles::blocks_in(int slot) const {
 }
 
 void ViewFiles::place(std::string& block, int s, std::int16_t id, std::string_view text) const {
+  // In place, as a write-back places every entry of a group.
   const std::size_t at = static_cast<std::size_t>((s - 1) * geometry_.slot_width);
-  block.replace(at, static_cast<std::size_t>(geometry_.slot_width),
-                int16_bytes(id) + padded(text, static_cast<std::size_t>(geometry_.text_len)));
+  const auto len = static_cast<std::size_t>(geometry_.text_len);
+  const auto u = static_cast<std::uint16_t>(id);
+  block[at] = static_cast<char>(u & 0xff);
+  block[at + 1] = static_cast<char>(u >> 8);
+  const std::size_t n = std::min(text.size(), len);
+  std::copy_n(text.data(), n, block.begin() + static_cast<std::ptrdiff_t>(at + 2));
+  std::fill_n(block.begin() + static_cast<std::ptrdiff_t>(at + 2 + n), len - n, ' ');
 }
 
 void ViewFiles::forget_image() {
@@ -369,16 +376,9 @@ bool ViewFiles::read_group(int g) {
   const auto tl = static_cast<std::size_t>(geometry_.text_len);
   long b = st.group_tab(1, g);
   int i = 1;
-  if (slot == view_slot::kIndex) on_disk_.clear();
   for (int k = 0; k < geometry_.blocks_per_group && i <= count; ++k, ++b) {
-    const bool staged = held(slot) && std::any_of(pending_.begin(), pending_.end(), [&](const PageWrite& p) {
-                          return p.slot == slot && p.record == b;
-                        });
     if (fetch(slot, b) != FileError::none) return fail();
     const std::string& buf = files.buffer(slot);
-    // The blocks as the disk holds them: the old bytes, should the change
-    // that rewrites them have to be taken back.
-    if (slot == view_slot::kIndex && !staged) on_disk_.push_back({slot, b, buf});
     for (int s = 1; s <= geometry_.slots_per_block && i <= count; ++s, ++i) {
       const std::size_t at = static_cast<std::size_t>(s - 1) * sw;
       const std::int16_t id = bytes_int16(std::string_view(buf).substr(at, 2));

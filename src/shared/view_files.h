@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/drives.h"
@@ -90,6 +91,20 @@ struct SecondaryEntries {
 // Nothing is shown; a failure leaves the files as they are.
 void keep_open_view(Host& host);
 
+// A copy of the data file that a long run over the records keeps in
+// memory (read in runs of records), lent to the view files for the run.
+class DataCopy {
+ public:
+  virtual ~DataCopy() = default;
+  // Record `id` into `out`; false when the copy does not hold it.
+  virtual bool get(long id, std::string& out) = 0;
+  // Record `id` as it was just written (into a change, or into the file).
+  virtual void put(long id, const std::string& record) = 0;
+  // The change in the making was taken back: what the copy took from it
+  // no longer holds.
+  virtual void forget() = 0;
+};
+
 // The file routines of one program over the common state. Its own work
 // values (the geometry, the secondary arrays, what the loaded group's
 // blocks hold on disk) start afresh with each program, like every program
@@ -134,6 +149,10 @@ class ViewFiles {
   // is shown (06 or 05 with the data file's name) and returns false.
   bool read_data_record(long id);
   bool write_data_record(long id);
+  // While a copy is lent, read_data_record looks into it after the pages
+  // held and before the file, write_data_record puts every record into it,
+  // and a change taken back makes it forget. nullptr ends the loan.
+  void lend_data_copy(DataCopy* copy) { copy_ = copy; }
   // Record `id` of slot 4 into other_rec.
   bool read_other_record(long id);
 
@@ -163,6 +182,9 @@ class ViewFiles {
   bool commit_change();
   void abandon_change();
   bool changing() const { return staging_; }
+  // The pages the change in the making holds. A run over many records
+  // makes one change of a batch of them and ends it at a limit of pages.
+  std::size_t pages_held() const { return pending_.size(); }
   // Told by the record routines when groups were added, dropped or moved
   // in the table (a split, a drop), so that the change compares the whole
   // table rather than the loaded groups only.
@@ -214,6 +236,9 @@ class ViewFiles {
   FileError fetch(int slot, long record);
   FileError store(int slot, long record);
   bool held(int slot) const;
+  // The held page of record `record` of slot 1 or 3, or nullptr.
+  const PageWrite* held_page(int slot, long record) const;
+  void drop_pending();
   // The change into the journal, then into the files; false (nothing
   // changed on disk) when a write fails.
   bool append_to_journal(const JournalChange& change);
@@ -238,16 +263,15 @@ class ViewFiles {
   // change left it.
   bool staging_ = false;
   std::vector<PageWrite> pending_;
+  std::unordered_map<long, std::size_t> pending_at_[2];  // index, data: record -> place in pending_
   std::vector<int> touched_;  // the groups loaded while the change was made
   bool reshaped_ = false;     // groups were split or dropped in the change
-  // Index blocks as the disk holds them (those of the group read last).
-  std::vector<PageWrite> on_disk_;
-  const std::string* disk_page(int slot, long record) const;
   std::vector<std::string> pending_log_;
   std::string log_buffer_;  // acknowledged changes' log lines not yet written
   TableImage committed_;
   bool committed_valid_ = false;
   long journal_end_ = -1;  // the journal's length before the change in writing
+  DataCopy* copy_ = nullptr;
 };
 
 }  // namespace zel

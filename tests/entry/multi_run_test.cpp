@@ -112,7 +112,8 @@ class MultiRun : public ::testing::Test {
   // on the way is added to `faults`.
   std::vector<std::string> on_disk(std::vector<std::string>& faults) {
     fx.host().files().close_all();
-    fx.t.keys(" ");
+    // Keys for the recovery note and for the note of a view left empty.
+    fx.t.keys("  ");
     // A change the journal holds but the control file does not is brought
     // back as the next opening of the view would.
     if (!recover_view_files(fx.host())) faults.push_back("the files cannot be recovered");
@@ -306,6 +307,80 @@ TEST_F(MultiRun, AControlFileThatCannotBeStoredEndsTheProgramAfterTheCount) {
   ASSERT_EQ(r.size(), 12u);
   EXPECT_EQ(std::count_if(r.begin(), r.end(), [](const std::string& s) { return s.substr(6, 3) == "OXD"; }), 6);
 }
+
+TEST_F(MultiRun, ARecordWhoseChangeFailsTakesItsBatchBack) {
+  // The group table has room for no further group, so a key that moves
+  // cannot be placed again (05): the update of JULIET (to IULIET) fails.
+  // INDIA, met before it, keeps its key and gets OXD for ODD.
+  CommonState& st = fx.st();
+  std::vector<Text> keys;
+  for (int g = 1; g <= st.group_count; ++g) keys.push_back(st.group_key(g));
+  st.group_key.dim({st.group_count});
+  for (int g = 1; g <= st.group_count; ++g) st.group_key(g) = keys[static_cast<std::size_t>(g - 1)];
+  const struct {
+    int batch;
+    const char* count;
+    const char* india;
+  } cases[] = {
+      {2, " 0  RECORDS UPDATED", "INDIA ODD  11 "},  // INDIA's batch is JULIET's: taken back whole
+      {1, " 1  RECORDS UPDATED", "INDIA OXD  11 "},  // a batch of its own: kept
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.batch);
+    fx.host().add_program("ZELENTRY", [b = c.batch] { return make_entry_batched(RunBatch{b, 100}); });
+    run(4, "#1>HZ", {"I", "*X"}, "{SNAP} {SNAP} ");
+    ASSERT_EQ(fx.snaps.size(), 2u);
+    EXPECT_TRUE(shows(fx.snaps[0], "05-CANNOT STORE B:CUST IN DRIVE B:")) << fx.snaps[0];
+    EXPECT_TRUE(shows(fx.snaps[1], c.count)) << fx.snaps[1];
+    const std::vector<std::string> r = records();
+    ASSERT_EQ(r.size(), 12u);
+    EXPECT_EQ(r[8], c.india);
+    EXPECT_EQ(r[9], "JULIETODD  9  ");
+  }
+}
+
+// The runs above in small batches: each batch is its own journaled
+// change, the walk goes on from one to the next, and the renumbering of
+// the deletion and the keys that move stay right across them.
+class MultiRunInBatches : public MultiRun, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    fx.host().add_program("ZELENTRY", [b = GetParam()] { return make_entry_batched(RunBatch{b, 100}); });
+  }
+};
+
+TEST_P(MultiRunInBatches, DeletionsRenumberAcrossBatches) {
+  run(5, "#2=ODD", {});
+  EXPECT_TRUE(shows(count_message(), " 6  RECORDS DELETED")) << count_message();
+  const std::vector<std::string> r = records();
+  ASSERT_EQ(r.size(), 6u);
+  for (const std::string& rec : r) EXPECT_EQ(rec.substr(6, 4), "EVEN") << rec;
+  EXPECT_EQ(fx.st().last_id, 6);
+  run(5, "#3>0", {});
+  EXPECT_TRUE(shows(count_message(), " 6  RECORDS DELETED")) << count_message();
+  EXPECT_EQ(records(), std::vector<std::string>{});
+}
+
+TEST_P(MultiRunInBatches, KeysMovedFurtherOnAreChangedOnce) {
+  run(4, "#2=ODD OR #2=EVEN", {"Z"});
+  EXPECT_TRUE(shows(count_message(), " 12  RECORDS UPDATED")) << count_message();
+  const std::vector<std::string> r = records();
+  ASSERT_EQ(r.size(), 12u);
+  for (const std::string& rec : r) EXPECT_EQ(rec[0], 'Z') << rec;
+  EXPECT_EQ(r.front(), "ZCHO  EVEN 8  ");
+}
+
+TEST_P(MultiRunInBatches, F1KeepsTheBatchInProgress) {
+  // F1 waits at the fifth record: the four before it are on disk, whole
+  // batches and the part of one, and the count says four.
+  run(4, "#3>0", {"", "!"}, " ", 5);
+  EXPECT_TRUE(shows(fx.t.screen().as_text(), " 4  RECORDS UPDATED")) << fx.t.screen().as_text();
+  const std::vector<std::string> r = records();
+  ASSERT_EQ(r.size(), 12u);
+  EXPECT_EQ(std::count_if(r.begin(), r.end(), [](const std::string& s) { return s.substr(6, 5) == "     "; }), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, MultiRunInBatches, ::testing::Values(1, 3, 5));
 
 TEST(MultiRunTwoIndexes, ChangesHandOverToZelhubForTheOtherIndexes) {
   EntryFixture fx;  // NAME and CITY are indexed

@@ -3,17 +3,22 @@
 // the test kills it once it has read a chosen number of them (zel runs on
 // ahead into the pipe, so the kill lands wherever zel then is). The next
 // start recovers the view: it is consistent and holds every record that
-// was acknowledged before the kill.
+// was acknowledged before the kill. A multi-record update killed once its
+// first batch is in the journal comes back in whole batches.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <random>
 
 #include "../monkey/view_check.h"
+#include "entry/entry.h"
 #include "killed_zel.h"
 #include "storage_session.h"
 
@@ -87,6 +92,71 @@ TEST(Kill, AtTheRecordCountEverythingIsWritten) {
   const std::string ctl = file_bytes(dir.path() / "home" / "B" / "CUST.CTL");
   EXPECT_EQ(ctl.substr(0, ctl.find('\r')), " 5  33  1  40  34  33 ");
   EXPECT_TRUE(view_problems(dir.path() / "home", "CUST").empty());
+}
+
+// A multi-record update of many records, killed once the first of its
+// batches is in the journal: the next start recovers whole batches only.
+// The RATING of every BULK customer is set to C; afterwards the customers
+// rated C are the first of them in key order, a whole number of batches.
+TEST(Kill, AMultiRecordRunKilledKeepsWholeBatches) {
+  constexpr int kBulk = 4200;
+  constexpr int kBatch = RunBatch{}.records;
+  TempHome dir;
+  const fs::path home = dir.path() / "home";
+  fs::copy(ZEL_DEMO_DIR, home, fs::copy_options::recursive);
+  {
+    StorageSession s(home);
+    ASSERT_TRUE(s.open());
+    for (int n = 1; n <= kBulk; ++n) ASSERT_TRUE(s.add(std::to_string(20000 + (n * 7919) % kBulk), "BULK"));
+    ASSERT_TRUE(s.end_entry());
+  }
+  std::string keys = "DEMO{ENTER}1cust{ENTER}2Q#5=BULK{ENTER}U";
+  for (int f = 0; f < 8; ++f) keys += "{ENTER}";  // every field bypassed up to RATING
+  std::ofstream(dir.path() / "keys", std::ios::binary) << keys + "CY{SNAP} 58";
+
+  // The journal is written first when the first batch is committed.
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, (home / "B").c_str(), IN_MODIFY), 0);
+  const pid_t pid = start_zel(home, dir.path() / "keys", (dir.path() / "screens").string());
+  const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  ASSERT_GE(ended, 0);
+  bool journaled = false;
+  while (!journaled) {
+    pollfd fds[2] = {{watch, POLLIN, 0}, {ended, POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN)) break;
+    alignas(inotify_event) char buf[4096];
+    const ssize_t n = ::read(watch, buf, sizeof buf);
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+      if (e->len > 0 && std::string(e->name) == "CUST.JNL") journaled = true;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+  }
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(ended);
+  ::close(watch);
+  ASSERT_TRUE(journaled) << "zel ended before its first batch";
+
+  StorageSession s(home);
+  ASSERT_TRUE(s.open());
+  EXPECT_FALSE(fs::exists(home / "B" / "CUST.JNL"));
+  const Records r = s.stored();
+  const auto rating_at = static_cast<std::size_t>(s.st().field_attr(5, 10) - 1);
+  int rated = 0, first_out = -1;
+  for (int n = 0; n < kBulk; ++n) {
+    const auto it = r.find(std::to_string(20000 + n));
+    ASSERT_NE(it, r.end()) << n;
+    const bool c = it->second[rating_at] == 'C';
+    if (first_out < 0 && c && rated != n) first_out = n;
+    rated += c ? 1 : 0;
+  }
+  EXPECT_EQ(first_out, -1) << "the customers rated C are not the first in key order";
+  EXPECT_TRUE(rated == kBulk || (rated > 0 && rated % kBatch == 0)) << rated << " rated C";
+  const std::vector<std::string> problems = view_problems(home, "CUST");
+  EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ std::string repeat(const std::string& keys, int n) {
 
 // From the top menu to the painting of the form LIST for CUST, its rows
 // cleared of the view's screen it starts from.
-const std::string kToPainting = "DEMO{ENTER}76CUST{ENTER}LIST{ENTER}" + repeat("{F5}{DOWN}", 13) + repeat("{UP}", 13);
+const std::string kToPainting = "DEMO{ENTER}77CUST{ENTER}LIST{ENTER}" + repeat("{F5}{DOWN}", 13) + repeat("{UP}", 13);
 
 // A header, one detail line per customer, a trailer with the count and the total balance.
 const std::string kPaint =
@@ -32,7 +32,7 @@ const std::string kSettings = "4{ENTER}{ENTER}{ENTER}{ENTER}" + repeat("{ENTER}"
 class FormPainter : public Session {};
 
 TEST_F(FormPainter, APaintedFormIsWrittenAndPrintsThroughTheFormChoice) {
-  const std::string keys = kToPainting + kPaint + kSettings + "{SNAP}Y{SNAP} 73" + "1{ENTER}O{ENTER}FLIST{ENTER}D{SNAP}{ENTER}{SNAP}";
+  const std::string keys = kToPainting + kPaint + kSettings + "{SNAP}Y{SNAP} 83" + "1{ENTER}O{ENTER}FLIST{ENTER}D{SNAP}{ENTER}{SNAP}";
   run(keys);
   EXPECT_EQ(read("stderr"), "");
   const std::vector<std::string> s = screens();
@@ -52,7 +52,7 @@ TEST_F(FormPainter, BadAnswersGetTheirNumberedMessageAndTheQuestionAgain) {
     const char* message;
     const char* again;  // the question asked again after a key
   };
-  const std::string start = "DEMO{ENTER}76";
+  const std::string start = "DEMO{ENTER}77";
   // CUST's screen as it stands, one form per record: the first item is CUSTOMER NO.
   const std::string painted = start + "CUST{ENTER}LIST{ENTER}{F2}";
   const std::string items = painted + "{ENTER}{ENTER}";

@@ -9,6 +9,7 @@
 #include "demo_files.h"
 #include "outside/config_text.h"
 #include "outside/placeholder.h"
+#include "outside/jobs/zeljobs.h"
 #include "test_host.h"
 
 namespace zel {
@@ -23,6 +24,7 @@ struct Seen {
   int procedure = 0;
   int activity = 0;
   int return_code = 0;
+  int jobs_step = 0;  // the step ZELJOBS has out
 };
 
 class Recorder : public Program {
@@ -30,7 +32,8 @@ class Recorder : public Program {
   explicit Recorder(Seen& seen) : seen_(seen) {}
   void run(Host& host) override {
     CommonState& st = host.state();
-    seen_ = {host.running(), st.state_code, st.run_options(1), st.run_options(7), st.run_options(9), st.return_code};
+    seen_ = {host.running(),  st.state_code,   st.run_options(1),
+             st.run_options(7), st.run_options(9), st.return_code, st.run_options(kJobsStepOption)};
     host.end(42);
   }
 
@@ -50,7 +53,7 @@ TEST(ZelTop, EachChoiceStartsItsProgramWithTheRunOptionsItReads) {
     Seen expected;
   } cases[] = {
       {'1', {"ZELHUB", 200, 0, 0, 0, 0}},  {'2', {"ZELHUB", 200, 0, 0, 11, 0}},
-      {'3', {"ZELHUB", 200, 1, 0, 12, 0}}, {'4', {"ZELHUB", 200, 0, 0, 13, 0}},
+      {'3', {"ZELHUB", 200, 1, 0, 12, 0}}, {'4', {"ZELHUB", 200, 1, 0, 13, 0}},
       {'5', {"ZELHUB", 200, 1, 0, 0, 0}},  {'6', {"ZELORDER", 1, 0, 0, 0, 0}},
       {'7', {"ZELTOOLS", -1, 0, 0, 0, 0}},
   };
@@ -63,6 +66,7 @@ TEST(ZelTop, EachChoiceStartsItsProgramWithTheRunOptionsItReads) {
     t.state().run_options(1) = 1;
     t.state().run_options(7) = 2;
     t.state().run_options(9) = 23;
+    t.state().run_options(kJobsStepOption) = 2;  // a procedure of ZELJOBS broken off
     t.state().return_code = 7;
     t.state().state_code = 103;
     Seen seen;
@@ -74,6 +78,7 @@ TEST(ZelTop, EachChoiceStartsItsProgramWithTheRunOptionsItReads) {
     EXPECT_EQ(seen.procedure, 0) << c.key;
     EXPECT_EQ(seen.activity, c.expected.activity) << c.key;
     EXPECT_EQ(seen.return_code, 0) << c.key;
+    EXPECT_EQ(seen.jobs_step, 0) << c.key;
   }
 }
 

@@ -18,11 +18,11 @@
 namespace zel {
 namespace {
 
-constexpr const char* kTopic = "7.07";
-constexpr const char* kPaintTopic = "7.07.1";
-constexpr const char* kPlanTopic = "7.07.2";
-constexpr const char* kItemTopic = "7.07.3";
-constexpr const char* kWriteTopic = "7.07.4";
+constexpr const char* kTopic = "7.08";
+constexpr const char* kPaintTopic = "7.08.1";
+constexpr const char* kPlanTopic = "7.08.2";
+constexpr const char* kItemTopic = "7.08.3";
+constexpr const char* kWriteTopic = "7.08.4";
 constexpr int kLastPageRow = 255;
 constexpr int kFieldAnswerWidth = 24;
 

@@ -1,7 +1,11 @@
+// Report procedure files (declared in procedure_file.h).
+
+#include "shared/procedure_file.h"
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "hub/view_prompt.h"
 #include "shared/adm_record.h"
 #include "shared/host.h"
 #include "shared/screen_file.h"
@@ -12,18 +16,21 @@ namespace {
 
 constexpr int kProcSlot = 2;
 constexpr int kAdmSlot = 5;
-constexpr int kMaxLines = 5;
 
-struct ProcLine {
-  std::string screen, table, flags, phase;
-};
+}  // namespace
 
-std::vector<ProcLine> read_lines(Host& host, const std::string& file, int limit) {
+bool entry_phase_line(const ProcedureLine& line) { return line.phase == "M" || line.phase == "A"; }
+
+std::string procedure_file_name(const CommonState& st) {
+  return name_in_data_dir(st, without_extension(st.scr_name) + ".PRC");
+}
+
+std::vector<ProcedureLine> read_procedure_lines(Host& host, const std::string& file, int limit) {
   FileSlots& files = host.files();
-  std::vector<ProcLine> lines;
+  std::vector<ProcedureLine> lines;
   if (files.open_input(kProcSlot, file) != FileError::none) return lines;
   while (static_cast<int>(lines.size()) < limit && !files.eof(kProcSlot)) {
-    ProcLine l;
+    ProcedureLine l;
     if (files.read_item(kProcSlot, l.screen) != FileError::none) break;
     files.read_item(kProcSlot, l.table);
     files.read_item(kProcSlot, l.flags);
@@ -34,16 +41,17 @@ std::vector<ProcLine> read_lines(Host& host, const std::string& file, int limit)
   return lines;
 }
 
-}  // namespace
+int procedure_line_limit(const CommonState& st) {
+  return std::min<int>(st.proc_line_limit > 0 ? st.proc_line_limit : kMaxProcedureLines, kMaxProcedureLines);
+}
 
 int read_procedure(Host& host) {
   CommonState& st = host.state();
   FileSlots& files = host.files();
   int error_flag = 0;
-  const std::string file = name_in_data_dir(st, without_extension(st.scr_name) + ".PRC");
+  const std::string file = procedure_file_name(st);
   const std::string procedure = without_extension(file);
-  const int limit = std::min<int>(st.proc_line_limit > 0 ? st.proc_line_limit : kMaxLines, kMaxLines);
-  const std::vector<ProcLine> lines = read_lines(host, file, limit);
+  const std::vector<ProcedureLine> lines = read_procedure_lines(host, file, procedure_line_limit(st));
   if (lines.empty()) {
     show_message(host, "121- PROCEDURE " + procedure + " IS NOT FOUND");
     return 1;
@@ -55,9 +63,8 @@ int read_procedure(Host& host) {
   // The steps are new: none of them has failed yet.
   for (int i = 1; i <= st.proc_error.upper(); ++i) st.proc_error(i) = 0;
   int steps = 0;
-  for (const ProcLine& line : lines) {
-    const bool entry_line = line.phase == "M" || line.phase == "A";
-    if (report_phase == entry_line) continue;
+  for (const ProcedureLine& line : lines) {
+    if (report_phase == entry_phase_line(line)) continue;
     bool accepted = false;
     if (files.open_random(kAdmSlot, st.adm_path + "SCREEN.ADM", kAdmReclen, false) == FileError::none) {
       for (long r = 1;; ++r) {
