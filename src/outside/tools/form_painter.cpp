@@ -40,7 +40,7 @@ void draw_intro(Host& host) {
                         "ARE THE HEADER OF EVERY PAGE, THE ROWS BELOW THEM THE TRAILER WITH THE",
                         "TOTALS. WITHOUT DETAIL LINES EACH RECORD GETS A FORM OF ITS OWN."})
     scr.put(row++, 6, l, Colour{7, 0});
-  scr.put(14, 6, "CHOOSE IT IN THE OUTPUT MENU OF A REPORT (5. FORM) BY ITS NAME.", Colour{7, 0});
+  scr.put(14, 6, "CHOOSE IT IN THE OUTPUT MENU OF A REPORT (F-FORM) BY ITS NAME.", Colour{7, 0});
   scr.put(st.msg_row - 1, st.win_col + 1, " F3 = LEAVE   F4 = HELP ", Colour{0, 7});
 }
 
