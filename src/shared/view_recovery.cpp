@@ -1,6 +1,8 @@
 #include "shared/view_recovery.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -208,35 +210,74 @@ bool index_entries_from_data(Host& host, const IndexGeometry& geo, int key_at, s
   entries.clear();
   if (files.open_random(kReplayData, name_in_data_dir(st, st.dat_name), st.dat_reclen, false) != FileError::none)
     return false;
-  // The records are read in runs of many at a time.
-  constexpr long kRun = 1024;
   const auto reclen = static_cast<std::size_t>(st.dat_reclen);
+  const auto text_len = static_cast<std::size_t>(geo.text_len);
+  const std::size_t count = static_cast<std::size_t>(std::max<int>(st.last_id, 0));
+  // The fields that go into the entry text, each a copy from the record
+  // (translated as for storage) to its place in the text.
+  struct Piece {
+    std::size_t from, to, len;
+  };
+  std::vector<Piece> pieces;
+  for (int f = 1; f <= st.field_count; ++f) {
+    const int at = st.field_attr(11, f), pos = st.field_attr(5, f), len = st.field_attr(3, f);
+    if (at <= 0 || pos <= 0 || len <= 0 || static_cast<std::size_t>(pos - 1 + len) > reclen) continue;
+    if (static_cast<std::size_t>(at - 1 + len) > text_len) continue;
+    pieces.push_back({static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(at - 1), static_cast<std::size_t>(len)});
+  }
+  const std::array<std::uint8_t, 256>& xlat = storage_translation(st);
+
+  // Every entry text side by side, from the records read in runs of about
+  // a megabyte.
+  std::string texts(count * text_len, ' ');
+  const long run_records = std::max<long>(1, (1L << 20) / static_cast<long>(std::max<std::size_t>(reclen, 1)));
   std::string run;
-  entries.reserve(static_cast<std::size_t>(std::max<int>(st.last_id, 0)));
-  for (int id = 1; id <= st.last_id; ++id) {
-    const long in_run = (id - 1) % kRun;
-    if (in_run == 0) {
-      const long count = std::min<long>(kRun, st.last_id - id + 1);
-      if (files.read_records(kReplayData, id, count, run) != FileError::none ||
-          run.size() != static_cast<std::size_t>(count) * reclen) {
-        files.close(kReplayData);
-        return false;
-      }
+  for (std::size_t first = 0; first < count;) {
+    const long n = std::min<long>(run_records, static_cast<long>(count - first));
+    if (files.read_records(kReplayData, static_cast<long>(first) + 1, n, run) != FileError::none ||
+        run.size() != static_cast<std::size_t>(n) * reclen) {
+      files.close(kReplayData);
+      return false;
     }
-    const std::string_view rec = std::string_view(run).substr(static_cast<std::size_t>(in_run) * reclen, reclen);
-    Text text(static_cast<std::size_t>(geo.text_len), ' ');
-    for (int f = 1; f <= st.field_count; ++f) {
-      const int at = st.field_attr(11, f), pos = st.field_attr(5, f), len = st.field_attr(3, f);
-      if (at <= 0 || pos <= 0 || len <= 0 || static_cast<std::size_t>(pos - 1 + len) > rec.size()) continue;
-      Text v = prepare_for_storage(st, rec.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len)));
-      v.resize(static_cast<std::size_t>(len), ' ');
-      if (static_cast<std::size_t>(at - 1 + len) <= text.size()) text.replace(static_cast<std::size_t>(at - 1), v.size(), v);
+    for (long r = 0; r < n; ++r, ++first) {
+      const char* rec = run.data() + static_cast<std::size_t>(r) * reclen;
+      char* text = texts.data() + first * text_len;
+      for (const Piece& p : pieces)
+        for (std::size_t i = 0; i < p.len; ++i)
+          text[p.to + i] = static_cast<char>(xlat[static_cast<std::uint8_t>(rec[p.from + i])]);
     }
-    entries.push_back({text.substr(static_cast<std::size_t>(key_at - 1), static_cast<std::size_t>(st.key_len)), text,
-                       static_cast<std::int16_t>(id)});
   }
   files.close(kReplayData);
-  std::stable_sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) { return a.key < b.key; });
+
+  // Key order, equal keys by id: the first eight characters of the key as
+  // one number, the rest compared only where those are equal.
+  const std::size_t key_from = std::min(static_cast<std::size_t>(std::max(key_at - 1, 0)), text_len);
+  const std::size_t key_len = std::min(static_cast<std::size_t>(std::max<int>(st.key_len, 0)), text_len - key_from);
+  struct Order {
+    std::uint64_t head;
+    std::uint32_t at;
+  };
+  std::vector<Order> order(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const char* key = texts.data() + i * text_len + key_from;
+    std::uint64_t head = 0;
+    for (std::size_t k = 0; k < 8; ++k) head = head << 8 | (k < key_len ? static_cast<std::uint8_t>(key[k]) : 0u);
+    order[i] = {head, static_cast<std::uint32_t>(i)};
+  }
+  std::sort(order.begin(), order.end(), [&](const Order& a, const Order& b) {
+    if (a.head != b.head) return a.head < b.head;
+    if (key_len > 8) {
+      const int c = std::memcmp(texts.data() + a.at * text_len + key_from + 8,
+                                texts.data() + b.at * text_len + key_from + 8, key_len - 8);
+      if (c != 0) return c < 0;
+    }
+    return a.at < b.at;
+  });
+  entries.reserve(count);
+  for (const Order& o : order) {
+    const std::string_view text(texts.data() + o.at * text_len, text_len);
+    entries.push_back({Text(text.substr(key_from, key_len)), Text(text), static_cast<std::int16_t>(o.at + 1)});
+  }
   return true;
 }
 
@@ -252,23 +293,30 @@ bool write_index_afresh(Host& host, const IndexGeometry& geo, const std::vector<
   if (files.open_random(kReplayIndex, fresh, geo.block_bytes) != FileError::none ||
       files.truncate(kReplayIndex, 0) != FileError::none)
     return false;
+  // The whole index is laid out in memory and written in one go: each
+  // group's blocks from its first on, the blocks it holds entries in
+  // blank-filled, the ones it keeps for growing zero bytes (as a file
+  // shows a range never written).
   const int groups = static_cast<int>((entries.size() + static_cast<std::size_t>(per) - 1) / static_cast<std::size_t>(per));
-  bool ok = true;
-  for (int g = 1; ok && g <= groups; ++g) {
+  const auto block_bytes = static_cast<std::size_t>(geo.block_bytes);
+  const auto slot_width = static_cast<std::size_t>(geo.slot_width);
+  std::string image;
+  for (int g = 1; g <= groups; ++g) {
     const std::size_t from = static_cast<std::size_t>(g - 1) * static_cast<std::size_t>(per);
     const std::size_t to = std::min(entries.size(), from + static_cast<std::size_t>(per));
     const int first = (g - 1) * geo.blocks_per_group + 1;
-    std::string block(static_cast<std::size_t>(geo.block_bytes), ' ');
-    int s = 0, b = first;
-    for (std::size_t i = from; ok && i < to; ++i) {
-      block.replace(static_cast<std::size_t>(s * geo.slot_width), static_cast<std::size_t>(geo.slot_width),
-                    int16_bytes(entries[i].id) + entries[i].text);
-      if (++s == geo.slots_per_block || i + 1 == to) {
-        files.buffer(kReplayIndex) = block;
-        ok = files.put(kReplayIndex, b++) == FileError::none;
-        block.assign(static_cast<std::size_t>(geo.block_bytes), ' ');
-        s = 0;
-      }
+    const std::size_t used = (to - from + static_cast<std::size_t>(geo.slots_per_block) - 1) /
+                             static_cast<std::size_t>(geo.slots_per_block);
+    const std::size_t start = static_cast<std::size_t>(first - 1) * block_bytes;
+    image.resize(start, '\0');
+    image.resize(start + used * block_bytes, ' ');
+    for (std::size_t i = from; i < to; ++i) {
+      const std::size_t k = i - from;
+      char* slot = image.data() + start + k / static_cast<std::size_t>(geo.slots_per_block) * block_bytes +
+                   k % static_cast<std::size_t>(geo.slots_per_block) * slot_width;
+      const std::string id = int16_bytes(entries[i].id);
+      std::memcpy(slot, id.data(), 2);
+      std::memcpy(slot + 2, entries[i].text.data(), std::min(entries[i].text.size(), slot_width - 2));
     }
     st.group_tab(1, g) = static_cast<std::int16_t>(first);
     st.group_tab(2, g) = static_cast<std::int16_t>(to - from);
@@ -277,6 +325,7 @@ bool write_index_afresh(Host& host, const IndexGeometry& geo, const std::vector<
     gk.resize(10, ' ');
     st.group_key(g) = gk;
   }
+  bool ok = files.write_records(kReplayIndex, 1, image) == FileError::none;
   const bool durable = files.sync_level() != SyncLevel::off;
   ok = ok && (!durable || files.sync(kReplayIndex) == FileError::none);
   files.close(kReplayIndex);
