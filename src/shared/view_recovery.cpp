@@ -220,12 +220,15 @@ void sort_by_key(FlatEntries& flat) {
     for (std::size_t k = 0; k < 8; ++k) head = head << 8 | (k < flat.key_len ? static_cast<std::uint8_t>(key[k]) : 0u);
     heads[i] = {head, static_cast<std::uint32_t>(i)};
   }
-  for (int shift = 0; shift < 64; shift += 8) {
-    std::array<std::size_t, 257> at{};
-    for (const Head& h : heads) ++at[((h.head >> shift) & 0xff) + 1];
+  // The counts of every byte value at each of the eight places, in one pass.
+  std::vector<std::array<std::size_t, 257>> counts(8);
+  for (const Head& h : heads)
+    for (std::size_t byte = 0; byte < 8; ++byte) ++counts[byte][((h.head >> (8 * byte)) & 0xff) + 1];
+  for (std::size_t byte = 0; byte < 8; ++byte) {
+    std::array<std::size_t, 257>& at = counts[byte];
     if (std::find(at.begin() + 1, at.end(), n) != at.end()) continue;  // one byte value throughout
     for (std::size_t b = 1; b < at.size(); ++b) at[b] += at[b - 1];
-    for (const Head& h : heads) spare[at[(h.head >> shift) & 0xff]++] = h;
+    for (const Head& h : heads) spare[at[(h.head >> (8 * byte)) & 0xff]++] = h;
     heads.swap(spare);
   }
   if (flat.key_len > 8) {
