@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "ask/query_compiler.h"
+#include "shared/query_compiler.h"
 #include "entry/entry.h"
 #include "shared/query_key_range.h"
 #include "shared/record_update.h"

@@ -12,6 +12,7 @@
 
 #include "outside/pack/pack_host.h"
 #include "outside/pack/pack_jobs.h"
+#include "platform/file_slots.h"
 #include "temp_home.h"
 
 namespace fs = std::filesystem;
@@ -81,7 +82,7 @@ void BM_ExportCsv(benchmark::State& state) {
     zel::PackHost pack(h.home);
     std::string out;
     out.reserve(h.csv.size());
-    zel::export_job(pack, zel::ExportRequest{"BIG", {}, zel::ExportFormat::csv}, [&](std::string_view s) {
+    zel::export_job(pack, zel::ExportRequest{"BIG", {}, zel::ExportFormat::csv, {}}, [&](std::string_view s) {
       out += s;
       return true;
     });
@@ -100,6 +101,21 @@ void BM_Rebuild(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Rebuild)->Unit(benchmark::kMillisecond);
+
+// The same with sync = off: the work of the rebuild without the waits for
+// the disk that sync = normal adds (the new index, the control file and
+// the directory forced to the disk, in order).
+void BM_RebuildNoSync(benchmark::State& state) {
+  BenchHome& h = bench_home();
+  h.empty_view();
+  h.import();
+  for (auto _ : state) {
+    zel::PackHost pack(h.home);
+    pack.files().set_sync_level(zel::SyncLevel::off);
+    benchmark::DoNotOptimize(zel::rebuild_job(pack, "BIG").records);
+  }
+}
+BENCHMARK(BM_RebuildNoSync)->Unit(benchmark::kMillisecond);
 
 // The floor of a rebuild: every record of the data file read once.
 void BM_ReadDataFile(benchmark::State& state) {

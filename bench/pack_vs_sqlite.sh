@@ -19,6 +19,7 @@ ms() { python3 -c "import json,sys; d=json.load(open('$work/zel.json')); print([
 import_ms=$(ms BM_ImportCsv_median)
 export_ms=$(ms BM_ExportCsv_median)
 rebuild_ms=$(ms BM_Rebuild_median)
+nosync_ms=$(ms BM_RebuildNoSync_median)
 read_ms=$(ms BM_ReadDataFile_median)
 
 cat >"$work/import.sql" <<SQL
@@ -48,17 +49,19 @@ sqlite_import=$(best import)
 sqlite_export=$(best export)
 [ "$(wc -l <"$work/out.csv")" -eq 30001 ] || { echo "pack_vs_sqlite: sqlite3 did not export 30000 rows"; exit 1; }
 
-python3 - "$import_ms" "$export_ms" "$rebuild_ms" "$read_ms" "$sqlite_import" "$sqlite_export" <<'PY'
+python3 - "$import_ms" "$export_ms" "$rebuild_ms" "$read_ms" "$sqlite_import" "$sqlite_export" "$nosync_ms" <<'PY'
 import sys
-imp, exp, reb, read, simp, sexp = map(float, sys.argv[1:])
+imp, exp, reb, read, simp, sexp, nosync = map(float, sys.argv[1:])
 simp /= 1000; sexp /= 1000
 print(f"zel import of 30000 CSV rows into an empty view: {imp:8.1f} ms (median of 5)")
 print(f"sqlite3 .import into a table with an index:      {simp:8.1f} ms (best of 5)")
 print(f"zel export of 30000 records as CSV:              {exp:8.1f} ms (median of 5)")
 print(f"sqlite3 .mode csv export in key order:           {sexp:8.1f} ms (best of 5)")
 print(f"zel rebuild of the 30000-record index:           {reb:8.1f} ms (median of 5)")
+print(f"the same with sync = off (no disk waits):        {nosync:8.1f} ms (median of 5)")
 print(f"one read of the data file:                       {read:8.1f} ms (median of 5)")
 print(f"import / sqlite  = {imp / simp:5.2f}  (aim: at most 1)")
 print(f"export / sqlite  = {exp / sexp:5.2f}  (aim: at most 1)")
 print(f"rebuild / read   = {reb / read:5.2f}  (aim: at most 3)")
+print(f"  with sync = off = {nosync / read:5.2f}")
 PY

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "order/record_scan.h"
-#include "order/sort_keys.h"
+#include "shared/sort_key_plan.h"
 #include "order/sort_run.h"
 #include "shared/record_update.h"
 #include "shared/view_files.h"

@@ -1,7 +1,7 @@
 // The query compiler: any text compiles, holds no query, or is rejected with
 // one of its numbered messages and leaves the compiled tables as they were;
 // a compiled query yields a key range.
-#include "ask/query_compiler.h"
+#include "shared/query_compiler.h"
 
 #include "fuzz_host.h"
 #include "query/query_fixture.h"

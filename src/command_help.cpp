@@ -26,7 +26,8 @@ Jobs on a view of drive B:, without a terminal:
   zel check   [--home DIR] VIEW    list what is wrong with the view's files
   zel rebuild [--home DIR] VIEW    build the index and control file again
   zel export  [--home DIR] VIEW [--fields 1,3,5] [--format csv|text]
-                                   write the records in key order to stdout
+              [--query Q]          write the records in key order to stdout,
+                                   those the query (#6=TX AND #8>1000) accepts
   zel import  [--home DIR] VIEW FILE.csv [--dry-run]
                                    add the rows of a CSV file, all or none
 A report procedure, unattended (a nightly job):

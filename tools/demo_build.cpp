@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "ask/query_compiler.h"
+#include "shared/query_compiler.h"
 #include "ask/selection_table.h"
 #include "ask/sort_keys.h"
 #include "entry/assigned_value.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "ask/ask_program.h"
-#include "ask/query_compiler.h"
+#include "ask/query_prompt.h"
 #include "shared/query_key_range.h"
 #include "ask/selection_table.h"
 #include "ask/sub_dialogs.h"

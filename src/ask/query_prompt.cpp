@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ask/query_compiler.h"
+#include "ask/query_prompt.h"
 #include "shared/help_viewer.h"
 #include "shared/host.h"
 #include "shared/line_editor.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "ask/query_compiler.h"
+#include "shared/query_compiler.h"
 #include "ask/sort_keys.h"
 #include "shared/common_state.h"
 #include "shared/convert.h"

@@ -4,7 +4,7 @@
 
 #include "order/record_scan.h"
 #include "order/sort_index.h"
-#include "order/sort_keys.h"
+#include "shared/sort_key_plan.h"
 #include "shared/common_state.h"
 #include "shared/host.h"
 #include "shared/screen_frame.h"

@@ -2,6 +2,7 @@
 // and its list of allowed values (declared in view_display.h).
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "shared/dates.h"
 #include "shared/field_colour.h"
 #include "shared/host.h"
+#include "shared/line_editor.h"
 #include "shared/view_display.h"
 
 namespace zel {
@@ -19,10 +21,11 @@ namespace {
 
 constexpr Colour kBlink{31, 0};  // blinking bright white
 
-bool class_accepts(const CommonState& st, char cls, unsigned char c) {
+// `numeric`: cls is one of the numeric classes.
+bool class_accepts(bool numeric, char cls, unsigned char c) {
   const bool digit = c >= '0' && c <= '9';
   const bool letter = c >= 'A' && c <= 'Z';
-  if (is_numeric_class(st, cls)) return digit || c == '+' || c == '-' || c == ' ' || (c == '.' && cls != 'I');
+  if (numeric) return digit || c == '+' || c == '-' || c == ' ' || (c == '.' && cls != 'I');
   switch (cls) {
     case 'L': return true;
     case 'A': return c == ' ' || letter;
@@ -137,7 +140,11 @@ CheckResult check_field(Host& host, int f, std::string_view typed, const CheckIn
   buf.resize(static_cast<std::size_t>(len), '_');
   const auto underscore = buf.find('_');
   int n = underscore == std::string::npos ? len : static_cast<int>(underscore);
-  buf.replace(0, static_cast<std::size_t>(n), prepare_for_storage(st, buf.substr(0, static_cast<std::size_t>(n))));
+  const std::array<std::uint8_t, 256>& xlat = storage_translation(st);
+  for (int i = 0; i < n; ++i) {
+    char& c = buf[static_cast<std::size_t>(i)];
+    c = static_cast<char>(xlat[static_cast<std::uint8_t>(c)]);
+  }
 
   const auto typed_part = [&] { return buf.substr(0, static_cast<std::size_t>(n)); };
   // A rejected value goes back as typed, with "_" on the untyped rest.
@@ -176,12 +183,19 @@ CheckResult check_field(Host& host, int f, std::string_view typed, const CheckIn
   if (!st.field_mask(f).empty()) {
     const std::string mask = expand_edit_mask(st, f, static_cast<int>(st.field_mask(f).size()));
     std::vector<int> wrong;
+    // A mask holds runs of one class: whether it is numeric is asked once a run.
+    char run_cls = 0;
+    bool run_numeric = false;
     for (int i = 0; i < n; ++i) {
       const char cls = i < static_cast<int>(mask.size()) ? mask[static_cast<std::size_t>(i)] : 'L';
-      if (is_numeric_class(st, cls)) numeric = true;
+      if (i == 0 || cls != run_cls) {
+        run_cls = cls;
+        run_numeric = is_numeric_class(st, cls);
+      }
+      if (run_numeric) numeric = true;
       const auto c = static_cast<unsigned char>(buf[static_cast<std::size_t>(i)]);
       if (query && c == '*') continue;
-      if (!class_accepts(st, cls, c)) wrong.push_back(i);
+      if (!class_accepts(run_numeric, cls, c)) wrong.push_back(i);
     }
     if (!wrong.empty()) {
       for (int i : wrong) scr.put(in.row, in.column + i, buf.substr(static_cast<std::size_t>(i), 1), kBlink);
@@ -210,8 +224,7 @@ CheckResult check_field(Host& host, int f, std::string_view typed, const CheckIn
 
   // In query mode a value with "*" is taken as it stands.
   const int m = query ? n : len;
-  const std::string value = upper(buf.substr(0, static_cast<std::size_t>(m)));
-  if (query && value.find('*') != std::string::npos) return CheckResult{n, buf, 0};
+  if (query && buf.substr(0, static_cast<std::size_t>(m)).find('*') != std::string::npos) return CheckResult{n, buf, 0};
   // A date field's date must name a day, also when the field carries a
   // statement (an ASSIGN ON-ADD leaves the date to be typed on updates).
   const bool date_field = st.field_attr(attr::kStmtKind, f) == stmt_kind::kDate;
@@ -219,7 +232,7 @@ CheckResult check_field(Host& host, int f, std::string_view typed, const CheckIn
   // Only a plain field's text is a list of allowed values; a statement is not.
   const std::string& stmt = st.field_stmt(f);
   if (!stmt.empty() && statement_keyword(stmt) == Statement::kNone &&
-      !list_accepts(stmt, len, ListMatch{st, value, n, numeric, date_field}))
+      !list_accepts(stmt, len, ListMatch{st, upper(buf.substr(0, static_cast<std::size_t>(m))), n, numeric, date_field}))
     return reject_all();
 
   // A two-digit year typed into a field of long dates gets its century, so

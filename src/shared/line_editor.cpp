@@ -229,9 +229,24 @@ KeyAnswer get_key(Host& host) {
 }
 
 std::string prepare_for_storage(const CommonState& state, std::string_view value) {
+  const std::array<std::uint8_t, 256>& table = storage_translation(state);
   std::string out(value);
-  for (char& c : out) c = static_cast<char>(translate(state, static_cast<std::uint8_t>(c)));
+  for (char& c : out) c = static_cast<char>(table[static_cast<std::uint8_t>(c)]);
   return out;
+}
+
+const std::array<std::uint8_t, 256>& storage_translation(const CommonState& state) {
+  // Built again only when the translation strings differ from the last ones.
+  thread_local std::array<std::uint8_t, 256> table{};
+  thread_local std::string from, to;
+  thread_local bool built = false;
+  if (!built || from != state.xlat_from || to != state.xlat_to) {
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = translate(state, static_cast<std::uint8_t>(c));
+    from = state.xlat_from;
+    to = state.xlat_to;
+    built = true;
+  }
+  return table;
 }
 
 }  // namespace zel

@@ -6,6 +6,7 @@
 // 20 Enter, 40-43 F7-F10, 53 the note-pad key. The editor's mode is the
 // common state's state_code (0 normal, 2, 6 and 20 the special modes).
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -61,5 +62,10 @@ KeyAnswer get_key(Host& host);
 // Replaces every character of `value` found in xlat_from by its partner in
 // xlat_to.
 std::string prepare_for_storage(const CommonState& state, std::string_view value);
+
+// What prepare_for_storage makes of each of the 256 characters under the
+// state's xlat_from and xlat_to, for loops over many values. The table
+// stays valid until the next call on this thread.
+const std::array<std::uint8_t, 256>& storage_translation(const CommonState& state);
 
 }  // namespace zel

@@ -1,6 +1,8 @@
 #include "shared/view_recovery.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -187,96 +189,183 @@ bool index_holds(Host& host, const IndexGeometry& geo) {
   return ok && entries == st.last_id;
 }
 
-// Builds the index and the group table afresh from records 1 .. last_id
-// of the data file (see write_index_afresh).
-bool rebuild_index(Host& host, const IndexGeometry& geo) {
-  CommonState& st = host.state();
-  FileSlots& files = host.files();
-  // The view's slots may hold the old index; they are opened afresh.
-  files.close(view_slot::kIndex);
-  files.close(view_slot::kData);
-  std::vector<IndexEntry> entries;
-  if (!index_entries_from_data(host, geo, st.field_attr(11, st.key_field), entries)) return false;
-  return write_index_afresh(host, geo, entries);
+// The entries of records 1 .. last_id side by side: the entry texts in id
+// order in one string, and the order of the ids by key.
+struct FlatEntries {
+  std::string texts;
+  std::size_t text_len = 0, key_from = 0, key_len = 0;
+  std::vector<std::uint32_t> order;  // id - 1 of the k-th entry in key order
+
+  int id(std::size_t k) const { return static_cast<int>(order[k]) + 1; }
+  std::string_view text(std::size_t k) const {
+    return std::string_view(texts).substr(static_cast<std::size_t>(order[k]) * text_len, text_len);
+  }
+  std::string_view key(std::size_t k) const { return text(k).substr(key_from, key_len); }
+};
+
+// Sorts the positions 0 .. n-1 by their keys, equal keys by position. The
+// first eight characters of a key make one number, sorted a byte at a
+// time (each pass keeps the order of the one before); only where those
+// are equal are the rest of the keys compared.
+void sort_by_key(FlatEntries& flat) {
+  const std::size_t n = flat.texts.size() / std::max<std::size_t>(flat.text_len, 1);
+  struct Head {
+    std::uint64_t head;
+    std::uint32_t at;
+  };
+  std::vector<Head> heads(n), spare(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const char* key = flat.texts.data() + i * flat.text_len + flat.key_from;
+    std::uint64_t head = 0;
+    for (std::size_t k = 0; k < 8; ++k) head = head << 8 | (k < flat.key_len ? static_cast<std::uint8_t>(key[k]) : 0u);
+    heads[i] = {head, static_cast<std::uint32_t>(i)};
+  }
+  // The counts of every byte value at each of the eight places, in one pass.
+  std::vector<std::array<std::size_t, 257>> counts(8);
+  for (const Head& h : heads)
+    for (std::size_t byte = 0; byte < 8; ++byte) ++counts[byte][((h.head >> (8 * byte)) & 0xff) + 1];
+  for (std::size_t byte = 0; byte < 8; ++byte) {
+    std::array<std::size_t, 257>& at = counts[byte];
+    if (std::find(at.begin() + 1, at.end(), n) != at.end()) continue;  // one byte value throughout
+    for (std::size_t b = 1; b < at.size(); ++b) at[b] += at[b - 1];
+    for (const Head& h : heads) spare[at[(h.head >> (8 * byte)) & 0xff]++] = h;
+    heads.swap(spare);
+  }
+  if (flat.key_len > 8) {
+    const auto rest = [&](std::uint32_t i) {
+      return std::string_view(flat.texts).substr(i * flat.text_len + flat.key_from + 8, flat.key_len - 8);
+    };
+    for (std::size_t from = 0; from < n;) {
+      std::size_t to = from + 1;
+      while (to < n && heads[to].head == heads[from].head) ++to;
+      if (to - from > 1)
+        std::sort(heads.begin() + static_cast<std::ptrdiff_t>(from), heads.begin() + static_cast<std::ptrdiff_t>(to),
+                  [&](const Head& a, const Head& b) {
+                    const int c = rest(a.at).compare(rest(b.at));
+                    return c != 0 ? c < 0 : a.at < b.at;
+                  });
+      from = to;
+    }
+  }
+  flat.order.resize(n);
+  for (std::size_t k = 0; k < n; ++k) flat.order[k] = heads[k].at;
 }
 
-}  // namespace
-
-bool index_entries_from_data(Host& host, const IndexGeometry& geo, int key_at, std::vector<IndexEntry>& entries) {
+// The entries of records 1 .. last_id of the data file in key order (see
+// index_entries_from_data). False when the data file cannot be read.
+bool flat_entries_from_data(Host& host, const IndexGeometry& geo, int key_at, FlatEntries& flat) {
   CommonState& st = host.state();
   FileSlots& files = host.files();
-  entries.clear();
   if (files.open_random(kReplayData, name_in_data_dir(st, st.dat_name), st.dat_reclen, false) != FileError::none)
     return false;
-  // The records are read in runs of many at a time.
-  constexpr long kRun = 1024;
   const auto reclen = static_cast<std::size_t>(st.dat_reclen);
+  const auto text_len = static_cast<std::size_t>(geo.text_len);
+  const std::size_t count = static_cast<std::size_t>(std::max<int>(st.last_id, 0));
+  // The fields that go into the entry text, each a copy from the record
+  // (translated as for storage) to its place in the text.
+  struct Piece {
+    std::size_t from, to, len;
+  };
+  std::vector<Piece> pieces;
+  for (int f = 1; f <= st.field_count; ++f) {
+    const int at = st.field_attr(11, f), pos = st.field_attr(5, f), len = st.field_attr(3, f);
+    if (at <= 0 || pos <= 0 || len <= 0 || static_cast<std::size_t>(pos - 1 + len) > reclen) continue;
+    if (static_cast<std::size_t>(at - 1 + len) > text_len) continue;
+    pieces.push_back({static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(at - 1), static_cast<std::size_t>(len)});
+  }
+  const std::array<std::uint8_t, 256>& xlat = storage_translation(st);
+  // Characters below the first one the translation changes are copied as
+  // they are.
+  int kept_below = 0;
+  while (kept_below < 256 && xlat[static_cast<std::size_t>(kept_below)] == kept_below) ++kept_below;
+
+  // Every entry text side by side, from the records read in runs of about
+  // a megabyte.
+  flat.text_len = text_len;
+  flat.texts.assign(count * text_len, ' ');
+  const long run_records = std::max<long>(1, (1L << 20) / static_cast<long>(std::max<std::size_t>(reclen, 1)));
   std::string run;
-  entries.reserve(static_cast<std::size_t>(std::max<int>(st.last_id, 0)));
-  for (int id = 1; id <= st.last_id; ++id) {
-    const long in_run = (id - 1) % kRun;
-    if (in_run == 0) {
-      const long count = std::min<long>(kRun, st.last_id - id + 1);
-      if (files.read_records(kReplayData, id, count, run) != FileError::none ||
-          run.size() != static_cast<std::size_t>(count) * reclen) {
-        files.close(kReplayData);
-        return false;
+  for (std::size_t first = 0; first < count;) {
+    const long n = std::min<long>(run_records, static_cast<long>(count - first));
+    if (files.read_records(kReplayData, static_cast<long>(first) + 1, n, run) != FileError::none ||
+        run.size() != static_cast<std::size_t>(n) * reclen) {
+      files.close(kReplayData);
+      return false;
+    }
+    for (long r = 0; r < n; ++r, ++first) {
+      const auto* rec = reinterpret_cast<const std::uint8_t*>(run.data()) + static_cast<std::size_t>(r) * reclen;
+      char* text = flat.texts.data() + first * text_len;
+      for (const Piece& p : pieces) {
+        std::uint8_t top = 0;
+        for (std::size_t i = 0; i < p.len; ++i) top = std::max(top, rec[p.from + i]);
+        if (top < kept_below) {
+          std::memcpy(text + p.to, rec + p.from, p.len);
+        } else {
+          for (std::size_t i = 0; i < p.len; ++i) text[p.to + i] = static_cast<char>(xlat[rec[p.from + i]]);
+        }
       }
     }
-    const std::string_view rec = std::string_view(run).substr(static_cast<std::size_t>(in_run) * reclen, reclen);
-    Text text(static_cast<std::size_t>(geo.text_len), ' ');
-    for (int f = 1; f <= st.field_count; ++f) {
-      const int at = st.field_attr(11, f), pos = st.field_attr(5, f), len = st.field_attr(3, f);
-      if (at <= 0 || pos <= 0 || len <= 0 || static_cast<std::size_t>(pos - 1 + len) > rec.size()) continue;
-      Text v = prepare_for_storage(st, rec.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len)));
-      v.resize(static_cast<std::size_t>(len), ' ');
-      if (static_cast<std::size_t>(at - 1 + len) <= text.size()) text.replace(static_cast<std::size_t>(at - 1), v.size(), v);
-    }
-    entries.push_back({text.substr(static_cast<std::size_t>(key_at - 1), static_cast<std::size_t>(st.key_len)), text,
-                       static_cast<std::int16_t>(id)});
   }
   files.close(kReplayData);
-  std::stable_sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) { return a.key < b.key; });
+  flat.key_from = std::min(static_cast<std::size_t>(std::max(key_at - 1, 0)), text_len);
+  flat.key_len = std::min(static_cast<std::size_t>(std::max<int>(st.key_len, 0)), text_len - flat.key_from);
+  sort_by_key(flat);
   return true;
 }
 
-bool write_index_afresh(Host& host, const IndexGeometry& geo, const std::vector<IndexEntry>& entries) {
+// One entry as the index holds it.
+struct EntryView {
+  int id;
+  std::string_view text, key;
+};
+
+// Writes `count` entries, in key order, as the index afresh (see
+// write_index_afresh); entry(k) gives the k-th.
+template <typename EntryAt>
+bool write_entries_afresh(Host& host, const IndexGeometry& geo, std::size_t count, const EntryAt& entry) {
   CommonState& st = host.state();
   FileSlots& files = host.files();
   const int most = std::min<int>(st.group_tab.upper(1), st.group_key.upper());
   const int cap = st.group_capacity;
   int per = std::max(1, cap / 2);
-  if (most > 0) per = std::max<int>(per, static_cast<int>((entries.size() + static_cast<std::size_t>(most) - 1) / static_cast<std::size_t>(most)));
-  if (per > cap || (static_cast<long>(entries.size()) + per - 1) / per * geo.blocks_per_group > 32767) return false;
+  if (most > 0) per = std::max<int>(per, static_cast<int>((count + static_cast<std::size_t>(most) - 1) / static_cast<std::size_t>(most)));
+  if (per > cap || (static_cast<long>(count) + per - 1) / per * geo.blocks_per_group > 32767) return false;
   const std::string ind = name_in_data_dir(st, st.ind_name), fresh = ind + "$";
   if (files.open_random(kReplayIndex, fresh, geo.block_bytes) != FileError::none ||
       files.truncate(kReplayIndex, 0) != FileError::none)
     return false;
-  const int groups = static_cast<int>((entries.size() + static_cast<std::size_t>(per) - 1) / static_cast<std::size_t>(per));
-  bool ok = true;
-  for (int g = 1; ok && g <= groups; ++g) {
+  // The whole index is laid out in memory and written in one go: each
+  // group's blocks from its first on, the blocks it holds entries in
+  // blank-filled, the ones it keeps for growing zero bytes (as a file
+  // shows a range never written).
+  const int groups = static_cast<int>((count + static_cast<std::size_t>(per) - 1) / static_cast<std::size_t>(per));
+  const auto block_bytes = static_cast<std::size_t>(geo.block_bytes);
+  const auto slot_width = static_cast<std::size_t>(geo.slot_width);
+  const auto spb = static_cast<std::size_t>(geo.slots_per_block);
+  std::string image;
+  image.reserve(static_cast<std::size_t>(groups) * static_cast<std::size_t>(geo.blocks_per_group) * block_bytes);
+  for (int g = 1; g <= groups; ++g) {
     const std::size_t from = static_cast<std::size_t>(g - 1) * static_cast<std::size_t>(per);
-    const std::size_t to = std::min(entries.size(), from + static_cast<std::size_t>(per));
+    const std::size_t to = std::min(count, from + static_cast<std::size_t>(per));
     const int first = (g - 1) * geo.blocks_per_group + 1;
-    std::string block(static_cast<std::size_t>(geo.block_bytes), ' ');
-    int s = 0, b = first;
-    for (std::size_t i = from; ok && i < to; ++i) {
-      block.replace(static_cast<std::size_t>(s * geo.slot_width), static_cast<std::size_t>(geo.slot_width),
-                    int16_bytes(entries[i].id) + entries[i].text);
-      if (++s == geo.slots_per_block || i + 1 == to) {
-        files.buffer(kReplayIndex) = block;
-        ok = files.put(kReplayIndex, b++) == FileError::none;
-        block.assign(static_cast<std::size_t>(geo.block_bytes), ' ');
-        s = 0;
-      }
+    const std::size_t start = static_cast<std::size_t>(first - 1) * block_bytes;
+    image.resize(start, '\0');
+    image.resize(start + (to - from + spb - 1) / spb * block_bytes, ' ');
+    for (std::size_t i = from; i < to; ++i) {
+      const EntryView e = entry(i);
+      char* slot = image.data() + start + (i - from) / spb * block_bytes + (i - from) % spb * slot_width;
+      const std::string id = int16_bytes(static_cast<std::int16_t>(e.id));
+      std::memcpy(slot, id.data(), 2);
+      std::memcpy(slot + 2, e.text.data(), std::min(e.text.size(), slot_width - 2));
     }
     st.group_tab(1, g) = static_cast<std::int16_t>(first);
     st.group_tab(2, g) = static_cast<std::int16_t>(to - from);
     st.group_tab(3, g) = static_cast<std::int16_t>(g < groups ? g + 1 : 0);
-    Text gk = entries[to - 1].key.substr(0, static_cast<std::size_t>(std::min<int>(st.key_len, 9)));
+    Text gk(entry(to - 1).key.substr(0, static_cast<std::size_t>(std::max<int>(std::min<int>(st.key_len, 9), 0))));
     gk.resize(10, ' ');
     st.group_key(g) = gk;
   }
+  bool ok = files.write_records(kReplayIndex, 1, image) == FileError::none;
   const bool durable = files.sync_level() != SyncLevel::off;
   ok = ok && (!durable || files.sync(kReplayIndex) == FileError::none);
   files.close(kReplayIndex);
@@ -288,6 +377,39 @@ bool write_index_afresh(Host& host, const IndexGeometry& geo, const std::vector<
   st.group_dirty = 0;
   ViewFiles view(host);
   return view.write_control_file();
+}
+
+// Builds the index and the group table afresh from records 1 .. last_id
+// of the data file (see write_index_afresh).
+bool rebuild_index(Host& host, const IndexGeometry& geo) {
+  CommonState& st = host.state();
+  FileSlots& files = host.files();
+  // The view's slots may hold the old index; they are opened afresh.
+  files.close(view_slot::kIndex);
+  files.close(view_slot::kData);
+  FlatEntries flat;
+  if (!flat_entries_from_data(host, geo, st.field_attr(11, st.key_field), flat)) return false;
+  return write_entries_afresh(host, geo, flat.order.size(), [&](std::size_t k) {
+    return EntryView{flat.id(k), flat.text(k), flat.key(k)};
+  });
+}
+
+}  // namespace
+
+bool index_entries_from_data(Host& host, const IndexGeometry& geo, int key_at, std::vector<IndexEntry>& entries) {
+  entries.clear();
+  FlatEntries flat;
+  if (!flat_entries_from_data(host, geo, key_at, flat)) return false;
+  entries.reserve(flat.order.size());
+  for (std::size_t k = 0; k < flat.order.size(); ++k)
+    entries.push_back({Text(flat.key(k)), Text(flat.text(k)), static_cast<std::int16_t>(flat.id(k))});
+  return true;
+}
+
+bool write_index_afresh(Host& host, const IndexGeometry& geo, const std::vector<IndexEntry>& entries) {
+  return write_entries_afresh(host, geo, entries.size(), [&](std::size_t k) {
+    return EntryView{entries[k].id, entries[k].text, entries[k].key};
+  });
 }
 
 bool rebuild_view_index(Host& host) {

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "ask/query_compiler.h"
+#include "shared/query_compiler.h"
 #include "entry_fixture.h"
 #include "shared/query_key_range.h"
 #include "shared/view_lookup.h"

@@ -10,7 +10,7 @@
 #include <random>
 #include <tuple>
 
-#include "order/sort_keys.h"
+#include "shared/sort_key_plan.h"
 #include "order/sort_run.h"
 #include "shared/sort_files.h"
 #include "view_files/view_fixture.h"

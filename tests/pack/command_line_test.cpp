@@ -325,7 +325,7 @@ TEST(PackMenu, TheUtilitiesMenuRebuildsAViewByName) {
   DemoHome h;
   const std::string before = exported(h, "CUST");
   write_file(h.home() / "B/CUST.CTL", "noise\r\n");
-  write_file(h.file("keys"), "demo{ENTER}7{ENTER}{SNAP}3{ENTER}cust{ENTER}{SNAP}{ENTER}nosuch{ENTER}{SNAP}{ENTER}{F3}{F3}{SNAP}8{ENTER}");
+  write_file(h.file("keys"), "demo{ENTER}7{ENTER}{SNAP}3{ENTER}1{ENTER}cust{ENTER}{SNAP}{ENTER}nosuch{ENTER}{SNAP}{ENTER}{F3}{F3}{F3}{SNAP}8{ENTER}");
   const JobRun run = run_zel(h.dir(), {"--home", h.home().string(), "--keys", h.file("keys").string(), "--screen",
                                        h.file("screen").string()});
   const std::string screens = read_all(h.file("screen"));
@@ -335,6 +335,27 @@ TEST(PackMenu, TheUtilitiesMenuRebuildsAViewByName) {
   EXPECT_NE(screens.find("TOP MENU"), std::string::npos);
   expect_sound(h, "CUST");
   EXPECT_EQ(exported(h, "CUST"), before);
+}
+
+TEST(PackMenu, ADataExtractAndACopyGoThroughZelasksOutputMenu) {
+  DemoHome h;
+  // Every field of CUST to a file; then the Texans' numbers and names to a
+  // new view, and the Oregonians copied into it.
+  write_file(h.file("keys"),
+             "demo{ENTER}7{ENTER}3{ENTER}2{ENTER}cust{ENTER}{SNAP}O{SNAP}Xall.csv{ENTER}{SNAP}{ENTER}"
+             "2{ENTER}cust{ENTER}Q#6=TX{ENTER}1{ENTER}3{ENTER}OXtexans{ENTER}{ENTER}"
+             "3{ENTER}cust{ENTER}{SNAP}Q#6=OR{ENTER}O{SNAP}Mtexans{ENTER}C{SNAP}{ENTER}"
+             "{F3}{F3}{F3}8{ENTER}");
+  const JobRun run = run_zel(h.dir(), {"--home", h.home().string(), "--keys", h.file("keys").string(), "--screen",
+                                       h.file("screen").string()});
+  const std::string screens = read_all(h.file("screen"));
+  for (const char* says : {"  DATA EXTRACT   ", "X-DATA EXTRACT", "30 RECORDS EXTRACTED TO ALL.CSV", "   MOVE/COPY    ",
+                           "M-MOVE/COPY", "7 OF 7 RECORDS COPIED TO TEXANS"})
+    EXPECT_NE(screens.find(says), std::string::npos) << says << "\n" << screens << run.err;
+  EXPECT_EQ(read_all(h.home() / "ALL.CSV"), exported(h, "CUST"));
+  expect_sound(h, "TEXANS");
+  const JobRun texans = h.zel({"export", "TEXANS"});
+  EXPECT_EQ(std::count(texans.out.begin(), texans.out.end(), '\n'), 1 + 3 + 7) << texans.out;
 }
 
 }  // namespace

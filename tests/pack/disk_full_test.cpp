@@ -19,7 +19,7 @@ namespace {
 std::string records_of(const std::filesystem::path& home, const std::string& view) {
   PackHost pack(home);
   std::string out;
-  export_job(pack, ExportRequest{view, {}, ExportFormat::csv}, [&](std::string_view s) {
+  export_job(pack, ExportRequest{view, {}, ExportFormat::csv, {}}, [&](std::string_view s) {
     out += s;
     return true;
   });

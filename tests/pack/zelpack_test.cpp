@@ -1,6 +1,6 @@
-// ZELPACK handed over from ZELASK's output menu: a data extract or a
-// move/copy says it is not built yet and goes back to ZELHUB, which opens
-// the view again and shows its menu.
+// ZELPACK handed back from ZELASK or ZELORDER without a job to run (state
+// 30: the output menu or the file browser left): its own menu, from which
+// F3 goes back to the utilities.
 
 #include <gtest/gtest.h>
 
@@ -28,21 +28,22 @@ class Recorder : public Program {
   Landing* out_;
 };
 
-TEST(ZelPack, TheOutputKindsStillToComeSaySoAndGoBackToTheView) {
-  for (const auto& [kind, code, says] : {std::tuple{5, 30, "MOVE/COPY IS NOT AVAILABLE YET"},
-                                         std::tuple{1, 103, "DATA EXTRACT IS NOT AVAILABLE YET"}}) {
-    TestHost t("{SNAP} ");
+TEST(ZelPack, LeftWithoutItsJobItShowsItsMenuAndF3GoesBackToTheUtilities) {
+  for (const int kind : {1, 5}) {
+    TestHost t("{SNAP}{F3}");
     std::string shown;
-    t.keys("{SNAP} ", [&](const Screen& s) { shown = s.as_text(); });
+    t.keys("{SNAP}{F3}", [&](const Screen& s) { shown = s.as_text(); });
     Landing landed;
     t.host().add_program("ZELPACK", make_pack);
-    t.host().add_program("ZELHUB", [&] { return std::make_unique<Recorder>(&landed); });
+    t.host().add_program("ZELTOOLS", [&] { return std::make_unique<Recorder>(&landed); });
     t.state().out_kind = static_cast<std::int16_t>(kind);
-    t.state().state_code = static_cast<std::int16_t>(code);
+    t.state().state_code = 30;
     t.host().run("ZELPACK");
-    EXPECT_NE(shown.find(says), std::string::npos) << shown;
-    EXPECT_EQ(landed.program, "ZELHUB");
-    EXPECT_EQ(landed.state_code, 103);
+    EXPECT_NE(shown.find("2. DATA EXTRACT"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("3. MOVE/COPY RECORDS"), std::string::npos) << shown;
+    EXPECT_EQ(landed.program, "ZELTOOLS");
+    EXPECT_EQ(landed.state_code, -1);
+    EXPECT_EQ(t.state().out_kind, 0);
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-#include "ask/query_compiler.h"
+#include "shared/query_compiler.h"
 #include "print_fixture.h"
 #include "shared/query_key_range.h"
 

@@ -1,4 +1,4 @@
-#include "ask/query_compiler.h"
+#include "shared/query_compiler.h"
 #include "shared/query_key_range.h"
 
 #include <gtest/gtest.h>

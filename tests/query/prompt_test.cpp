@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ask/query_compiler.h"
+#include "ask/query_prompt.h"
 #include "query_fixture.h"
 #include "shared/line_editor.h"
 #include "test_host.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ask/query_compiler.h"
+#include "ask/query_prompt.h"
 #include "shared/common_state.h"
 
 namespace zel::testing {

@@ -11,7 +11,7 @@
 #include <regex>
 
 #include "../monkey/view_check.h"
-#include "ask/query_compiler.h"
+#include "shared/query_compiler.h"
 #include "entry/entry.h"
 #include "platform/file_faults.h"
 #include "shared/query_key_range.h"

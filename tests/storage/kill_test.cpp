@@ -57,7 +57,13 @@ TEST(Kill, AddsAcknowledgedBeforeAKillSurviveIt) {
     int status = 0;
     ::waitpid(again, &status, 0);
     const std::string screens = file_bytes(pipe);
-    EXPECT_EQ(screens.find("REBUILT"), std::string::npos) << what;
+    // After the last record zel ends data entry, which brings the other
+    // indexes (CUSTCITY's) up to date under a rebuild mark: a kill there
+    // leaves the mark, and the next opening rebuilds that index, as it must.
+    // A kill while records are added never calls for a rebuild.
+    if (acknowledged < kRecords) {
+      EXPECT_EQ(screens.find("REBUILT"), std::string::npos) << what;
+    }
     if (journal) {
       EXPECT_NE(screens.find("61-NOTE:"), std::string::npos) << what;
     }

@@ -121,7 +121,7 @@ TEST_F(Tools, AnAlternateScreenIsBoundToItsMasterAndOpensByItsName) {
   std::string keys = "DEMO{ENTER}75CUST{ENTER}TOWNS{ENTER}{ENTER}{F5}";
   for (int r = 4; r <= 13; ++r) keys += "{DOWN}{F5}";
   for (int r = 4; r <= 13; ++r) keys += "{UP}";
-  keys += "  CITY: ____{ENTER}{ENTER}CUSTOMER NO.: __{ENTER}{ENTER}NAME: _{F2}{SNAP}Y{SNAP} 78";
+  keys += "  CITY: ____{ENTER}{ENTER}CUSTOMER NO.: __{ENTER}{ENTER}NAME: _{F2}{SNAP}Y{SNAP} 88";
   ASSERT_EQ(run(keys), 0) << read("stderr") << (screens().empty() ? "" : screens().back());
   std::vector<std::string> s = screens();
   ASSERT_GE(s.size(), 2u);
@@ -182,7 +182,7 @@ TEST_F(Tools, BadAnswersGetTheirNumberedMessageAndTheQuestionAgain) {
 
 TEST_F(Tools, AnAccessNameWithAPasswordBrowsesButDoesNotAdd) {
   // DEMO adds READ with a password and gives it CUST to browse.
-  const std::string admin = "DEMO{ENTER}72" "1READNsecret1{ENTER}secret1{ENTER}" "3READcust{ENTER}BR" "{F3}78";
+  const std::string admin = "DEMO{ENTER}72" "1READNsecret1{ENTER}secret1{ENTER}" "3READcust{ENTER}BR" "{F3}88";
   ASSERT_EQ(run(admin), 0) << read("stderr");
   const std::string access = home_file("C/ACCESS.ADM");
   EXPECT_EQ(access.find("secret1"), std::string::npos);
@@ -208,7 +208,7 @@ TEST_F(Tools, AnAccessNameWithAPasswordBrowsesButDoesNotAdd) {
   EXPECT_TRUE(shows(screens()[0], "242-THREE WRONG PASSWORDS, ZEL ENDS"));
 
   // Managing access names needs the administrator's mark.
-  run("READ{ENTER}secret1{ENTER}72{SNAP} 78");
+  run("READ{ENTER}secret1{ENTER}72{SNAP} 88");
   EXPECT_TRUE(shows(screens()[0], "243-ONLY AN ADMINISTRATOR MANAGES ACCESS NAMES")) << screens()[0];
   EXPECT_TRUE(shows(screens().back(), "OPTION =>")) << screens().back();
 }

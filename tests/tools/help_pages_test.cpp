@@ -13,6 +13,10 @@ using Prompt = HelpPrompt;
 // Keys that open the designer of a new view, and its first field's settings.
 #define DESIGNER "demo{ENTER}71"
 #define PAINTED DESIGNER "BOOKS{ENTER}{ENTER}TITLE: ____{F2}"
+// Keys that open the form painter, and the form LIST for CUST painted as CUST's screen.
+#define FORMS "demo{ENTER}77"
+#define FORM_PAINTED FORMS "CUST{ENTER}LIST{ENTER}{F2}"
+#define THREE "{ENTER}{ENTER}{ENTER}"
 // CUST with a field NOTES more, its ten fields' settings taken as offered.
 #define E4 "{ENTER}{ENTER}{ENTER}{ENTER}"
 #define CUST_CHANGED "demo{ENTER}74CUST{ENTER}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}" \
@@ -34,6 +38,15 @@ const Prompt kPrompts[] = {
     {"giving a view", "demo{ENTER}723", "7.02.3", "GIVING A VIEW TO AN ACCESS NAME"},
     {"right on a view", "demo{ENTER}723VIEWcust{ENTER}", "7.02.3", "GIVING A VIEW TO AN ACCESS NAME"},
     {"password", "demo{ENTER}724", "7.02.4", "PASSWORDS"},
+    {"view of a form", FORMS, "7.08", "PAINTING A FORM"},
+    {"form name", FORMS "CUST{ENTER}", "7.08", "PAINTING A FORM"},
+    {"form painter", FORMS "CUST{ENTER}LIST{ENTER}", "7.08.1", "PAINTING THE FORM"},
+    {"detail rows", FORM_PAINTED, "7.08.2", "SECTIONS AND THE END OF THE FORM"},
+    {"end of the form", FORM_PAINTED "{ENTER}", "7.08.2", "SECTIONS AND THE END OF THE FORM"},
+    {"field of an item", FORM_PAINTED "{ENTER}{ENTER}", "7.08.3", "AN ITEM'S FIELD, WIDTH AND STYLE"},
+    {"style of an item", FORM_PAINTED "{ENTER}{ENTER}{ENTER}{ENTER}", "7.08.3", "AN ITEM'S FIELD, WIDTH AND STYLE"},
+    {"writing the form", FORM_PAINTED "{ENTER}{ENTER}" THREE THREE THREE THREE THREE THREE THREE THREE THREE "N",
+     "7.08.4", "WRITING THE FORM"},
     {"new password", "demo{ENTER}724VIEW", "7.02.4", "PASSWORDS"},
     {"view to change", "demo{ENTER}74", "7.05", "CHANGING A VIEW'S LAYOUT"},
     {"painting a change", "demo{ENTER}74CUST{ENTER}", "7.01.1", "PAINTING THE SCREEN"},
@@ -54,7 +67,7 @@ TEST_F(Session, HelpKeyShowsThePageOfEveryUtilityPromptAndGivesItBack) {
 
 // The password at the start: its page, and the prompt given back.
 TEST_F(Session, HelpAtThePasswordPromptGivesThePromptBack) {
-  ASSERT_EQ(run("demo{ENTER}724VIEWsecret{ENTER}secret{ENTER}{F3}78"), 0) << read("stderr");
+  ASSERT_EQ(run("demo{ENTER}724VIEWsecret{ENTER}secret{ENTER}{F3}88"), 0) << read("stderr");
   run("VIEW{SNAP}{F4}{SNAP}{F3}{SNAP}");
   const std::vector<std::string> s = screens();
   ASSERT_GE(s.size(), 3u);

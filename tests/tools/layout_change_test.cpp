@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 std::vector<std::map<std::string, std::string>> records_of(const fs::path& home, const std::string& view) {
   PackHost pack(home);
   std::string csv;
-  export_job(pack, ExportRequest{view, {}, ExportFormat::csv}, [&](std::string_view s) {
+  export_job(pack, ExportRequest{view, {}, ExportFormat::csv, {}}, [&](std::string_view s) {
     csv += s;
     return true;
   });

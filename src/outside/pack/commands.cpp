@@ -54,10 +54,6 @@ int rebuild(PackHost& pack, const std::string& view, std::FILE* out, std::ostrea
 }
 
 int export_records(PackHost& pack, const JobRequest& rq, std::FILE* out, std::ostream& err) {
-  if (!rq.query.empty()) {
-    err << "zel: export: --query is not available yet; export all records and select them afterwards\n";
-    return kFailed;
-  }
   int write_errno = 0;
   const ExportSink sink = [&](std::string_view bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size()) return true;
@@ -65,7 +61,7 @@ int export_records(PackHost& pack, const JobRequest& rq, std::FILE* out, std::os
     return false;
   };
   try {
-    export_job(pack, ExportRequest{rq.view, rq.columns, rq.format}, sink);
+    export_job(pack, ExportRequest{rq.view, rq.columns, rq.format, rq.query}, sink);
     if (std::fflush(out) != 0) write_errno = errno;
   } catch (const ExportStopped&) {
   }

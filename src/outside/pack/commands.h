@@ -17,7 +17,7 @@ struct JobRequest {
   std::string command;   // "check", "rebuild", "export" or "import"
   std::string view;
   std::string file;      // import: the CSV file
-  std::string query;     // export: the records to give (not taken yet)
+  std::string query;     // export: the records to give (a query over field numbers)
   std::vector<int> columns;
   ExportFormat format = ExportFormat::csv;
   bool dry_run = false;

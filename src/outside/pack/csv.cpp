@@ -22,6 +22,16 @@ CsvText read_csv(std::string_view text) {
     if (text[at] == '\r') return at + 1 < end && text[at + 1] == '\n' ? 2 : 1;
     return 0;
   };
+  // The characters that end a run of plain text inside a value.
+  const auto plain_end = [&](std::size_t from, bool quoted) {
+    while (from < end) {
+      const char c = text[from];
+      if (c == '"' || c == '\0' || c == '\n' || c == '\r' || (!quoted && (c == ',' || c == '\x1a'))) break;
+      ++from;
+    }
+    return from;
+  };
+  std::size_t width = 0;  // the values of the row before, room for the next
   while (i < end && text[i] != '\x1a') {
     if (const std::size_t n = line_end(i)) {  // an empty line
       i += n;
@@ -30,12 +40,16 @@ CsvText read_csv(std::string_view text) {
     }
     CsvRow row;
     row.line = line;
+    row.values.reserve(width);
     for (;;) {
       std::string value;
       if (i < end && text[i] == '"') {
         const long opened = line;
         ++i;
         for (;;) {
+          const std::size_t stop = plain_end(i, true);
+          value.append(text.substr(i, stop - i));
+          i = stop;
           if (i >= end) return fail(opened, "a quote opened on line " + std::to_string(opened) + " is never closed");
           const char c = text[i];
           if (c == '\0') return fail(line, "a NUL byte: this is not a text file");
@@ -48,27 +62,21 @@ CsvText read_csv(std::string_view text) {
             ++i;
             break;
           }
-          if (const std::size_t n = line_end(i)) {
-            value.append(text.substr(i, n));
-            i += n;
-            ++line;
-            continue;
-          }
-          value += c;
-          ++i;
+          const std::size_t n = line_end(i);  // c is CR or LF
+          value.append(text.substr(i, n));
+          i += n;
+          ++line;
         }
         if (i < end && text[i] != ',' && text[i] != '\x1a' && line_end(i) == 0)
           return fail(line, "text after the closing quote of value " + std::to_string(row.values.size() + 1));
       } else {
-        while (i < end && text[i] != ',' && text[i] != '\x1a' && line_end(i) == 0) {
-          const char c = text[i];
-          if (c == '\0') return fail(line, "a NUL byte: this is not a text file");
-          if (c == '"')
-            return fail(line, "a quote inside value " + std::to_string(row.values.size() + 1) +
-                                  ", which does not begin with a quote");
-          value += c;
-          ++i;
-        }
+        const std::size_t stop = plain_end(i, false);
+        if (stop < end && text[stop] == '\0') return fail(line, "a NUL byte: this is not a text file");
+        if (stop < end && text[stop] == '"')
+          return fail(line, "a quote inside value " + std::to_string(row.values.size() + 1) +
+                                ", which does not begin with a quote");
+        value.assign(text.substr(i, stop - i));
+        i = stop;
       }
       row.values.push_back(std::move(value));
       if (i < end && text[i] == ',') {
@@ -77,6 +85,7 @@ CsvText read_csv(std::string_view text) {
       }
       break;
     }
+    width = row.values.size();
     out.rows.push_back(std::move(row));
     if (const std::size_t n = line_end(i)) {
       i += n;
@@ -87,15 +96,24 @@ CsvText read_csv(std::string_view text) {
 }
 
 std::string csv_value(std::string_view value) {
+  std::string out;
+  append_csv_value(out, value);
+  return out;
+}
+
+void append_csv_value(std::string& out, std::string_view value) {
   const bool quote = value.find_first_of(",\"\r\n\x1a") != std::string_view::npos ||
                      (!value.empty() && (value.front() == ' ' || value.back() == ' '));
-  if (!quote) return std::string(value);
-  std::string out = "\"";
+  if (!quote) {
+    out += value;
+    return;
+  }
+  out += '"';
   for (char c : value) {
     if (c == '"') out += '"';
     out += c;
   }
-  return out + '"';
+  out += '"';
 }
 
 std::string csv_row(const std::vector<std::string>& values) {
@@ -104,7 +122,7 @@ std::string csv_row(const std::vector<std::string>& values) {
   std::string out;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i) out += ',';
-    out += csv_value(values[i]);
+    append_csv_value(out, values[i]);
   }
   return out + "\r\n";
 }

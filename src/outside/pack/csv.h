@@ -35,5 +35,7 @@ std::string csv_value(std::string_view value);
 // A row of values joined by commas and ended by CR LF; read back it gives
 // the same values.
 std::string csv_row(const std::vector<std::string>& values);
+// The same, appended to `out`, for writers of many values.
+void append_csv_value(std::string& out, std::string_view value);
 
 }  // namespace zel

@@ -38,12 +38,14 @@ struct ExportRequest {
   std::string view;
   std::vector<int> columns;  // the columns (1-based, of the full export) to give; empty = all
   ExportFormat format = ExportFormat::csv;
+  std::string query;  // ZELASK's query language over field numbers; empty = every record
 };
 // Receives the export's bytes; false when they cannot be written (the job
 // stops at once).
 using ExportSink = std::function<bool(std::string_view)>;
-// The records in key order, a header row of the field labels first, the
-// text in UTF-8. Returns the number of records written; a sink that
+// The records in key order (those the query accepts), a header row of the
+// field labels first, the text in UTF-8. A query the compiler refuses
+// throws JobError with its numbered message. Returns the number of records written; a sink that
 // fails ends the export with ExportStopped.
 long export_job(PackHost& pack, const ExportRequest& request, const ExportSink& sink);
 struct ExportStopped {};

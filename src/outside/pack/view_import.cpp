@@ -49,6 +49,11 @@ std::string upper_trimmed(std::string_view s) {
 
 // The value in the code page, or the reason it has none.
 bool to_code_page(std::string_view utf8, std::string& out, std::string& why) {
+  // Printable ASCII is the same character in the code page.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) {
+    out.assign(utf8);
+    return true;
+  }
   const auto decoded = utf8_decode(utf8);
   if (!decoded) {
     why = "is not UTF-8 text";
@@ -181,7 +186,7 @@ ImportResult import_job(PackHost& pack, const std::string& view, std::string_vie
   for (const ChainEntry& e : index_entries(pack)) keys.insert(e.key);
   std::unordered_map<std::string, long> new_keys;
   new_keys.reserve(static_cast<std::size_t>(result.rows));
-  std::string records;
+  std::string records, rec, key;
   records.reserve(static_cast<std::size_t>(result.rows) * static_cast<std::size_t>(st.dat_reclen));
   st.return_code = 0;
   for (std::size_t r = first_row; r < text.rows.size(); ++r) {
@@ -192,8 +197,8 @@ ImportResult import_job(PackHost& pack, const std::string& view, std::string_vie
                                 (header ? "the header has " : "the view has ") + std::to_string(columns.size()));
       continue;
     }
-    std::string rec(static_cast<std::size_t>(st.dat_reclen), ' ');
-    std::string key;
+    rec.assign(static_cast<std::size_t>(st.dat_reclen), ' ');
+    key.clear();
     std::vector<std::string> whys;
     std::vector<std::pair<int, int>> found;  // lookup field, id of the record its value found
     for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -218,8 +223,12 @@ ImportResult import_job(PackHost& pack, const std::string& view, std::string_vie
       } else {
         // The field check reads "_" as a place not typed: it is checked as
         // a blank and kept where the check leaves the text as it was.
-        std::string typed = value;
-        std::replace(typed.begin(), typed.end(), '_', ' ');
+        std::string typed;
+        const bool untyped = value.find('_') != std::string::npos;
+        if (untyped) {
+          typed = value;
+          std::replace(typed.begin(), typed.end(), '_', ' ');
+        }
         CheckInput in;
         in.row = 1;
         in.column = 1;
@@ -232,7 +241,7 @@ ImportResult import_job(PackHost& pack, const std::string& view, std::string_vie
           found.emplace_back(g, lookup_entry_id(lookup_entry(st, g, i)));
           return true;
         };
-        const CheckResult checked = check_field(host, f, typed, in);
+        const CheckResult checked = check_field(host, f, untyped ? std::string_view(typed) : std::string_view(value), in);
         if (checked.redo != 0 && not_a_key) {
           const int k = lookup_of(st, f);
           std::string file = k > 0 ? st.lookup_name(k, 2) : std::string();
@@ -277,7 +286,7 @@ ImportResult import_job(PackHost& pack, const std::string& view, std::string_vie
       result.rejected.push_back(all);
       continue;
     }
-    records += rec.substr(0, static_cast<std::size_t>(st.dat_reclen));
+    records.append(rec, 0, static_cast<std::size_t>(st.dat_reclen));
   }
   pack.take_messages();
   if (!result.rejected.empty() || dry_run) return result;

@@ -1,45 +1,109 @@
 #include "outside/pack/zelpack.h"
 
 #include <string>
+#include <vector>
 
+#include "outside/pack/data_extract.h"
+#include "outside/pack/move_copy.h"
 #include "outside/pack/pack_host.h"
 #include "outside/pack/pack_jobs.h"
+#include "outside/pack/record_selection.h"
 #include "outside/tools/tool_prompts.h"
 #include "shared/common_state.h"
+#include "shared/index_update.h"
 #include "shared/program_start.h"
 #include "shared/screen_file.h"
 #include "shared/screen_frame.h"
+#include "shared/view_display.h"
+#include "shared/view_files.h"
 
 namespace zel {
 namespace {
 
 constexpr const char* kTopic = "7.04";
+constexpr const char* kExtractTopic = "7.03";
+constexpr int kExtract = 1;  // the utility kind ZELASK reads from the scratch field
 constexpr int kMoveCopy = 5;
-constexpr int kFromAsk = 103;  // ZELHUB opens the view again and shows its menu
+// ZELASK's item 20 or 67 hands over with 103: the job is to run. State 30
+// (ZELASK or ZELORDER left without it) leads to the menu.
+constexpr int kRun = 103;
 
-void draw_screen(Host& host) {
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+void title(Host& host, const std::string& text) {
   const CommonState& st = host.state();
   Screen& scr = host.screen();
   draw_frame(host);
   scr.put(st.title_row, 1, std::string(static_cast<std::size_t>(st.scr_width), ' '), Colour{0, 7});
-  scr.put(st.title_row, st.win_col, " ZEL UTILITIES: REBUILD A VIEW'S FILES ", Colour{0, 7});
+  scr.put(st.title_row, st.win_col, text, Colour{0, 7});
+}
+
+void draw_menu(Host& host) {
+  const CommonState& st = host.state();
+  Screen& scr = host.screen();
+  title(host, " ZEL UTILITIES: A VIEW'S FILES AND RECORDS ");
+  const std::vector<std::string> items = {"1. REBUILD A VIEW'S FILES         ", "2. DATA EXTRACT                   ",
+                                          "3. MOVE/COPY RECORDS              ", "4. BACK TO THE UTILITIES MENU     "};
+  const int inner = static_cast<int>(items[0].size());
+  const int col = (st.scr_width - inner - 2) / 2 + 1;
+  const Colour box = st.monochrome() ? Colour{15, 0} : Colour{15, 1};
+  std::string h;
+  for (int i = 0; i < inner; ++i) h += st.frm_h;
+  int row = 8;
+  scr.put(row++, col, st.frm_tl + h + st.frm_tr, box);
+  for (const std::string& item : items) scr.put(row++, col, st.frm_v + item + st.frm_v, box);
+  scr.put(row, col, st.frm_bl + h + st.frm_br, box);
+  scr.put(st.msg_row - 1, st.win_col + 1, " F3 = BACK   F4 = HELP ", Colour{0, 7});
+}
+
+void draw_rebuild(Host& host) {
+  const CommonState& st = host.state();
+  Screen& scr = host.screen();
+  title(host, " ZEL UTILITIES: REBUILD A VIEW'S FILES ");
   scr.put(8, st.win_col + 2, "The index and the control file of the view are built again from its", Colour{7, 0});
   scr.put(9, st.win_col + 2, "data file: every record keeps its place, the log begins afresh.", Colour{7, 0});
   scr.put(10, st.win_col + 2, "Use it after message 55 or for a view refused as damaged (06, 63).", Colour{7, 0});
   scr.put(st.msg_row - 1, st.win_col + 1, " F3 = BACK   F4 = HELP ", Colour{0, 7});
 }
 
+void draw_utility(Host& host) {
+  const CommonState& st = host.state();
+  Screen& scr = host.screen();
+  const bool move = st.out_kind == kMoveCopy;
+  title(host, move ? " ZEL UTILITIES: MOVE/COPY RECORDS " : " ZEL UTILITIES: DATA EXTRACT ");
+  const std::vector<std::string> lines =
+      move ? std::vector<std::string>{"The records you choose are added to another view whose fields have the",
+                                      "same labels, through that view's field checks. You choose the fields,",
+                                      "the query and the order next, then M-MOVE/COPY in the output menu."}
+           : std::vector<std::string>{"The fields and records you choose are written to a new view, or to a",
+                                      "file of the home: NAME.CSV (comma-separated) or NAME.TXT (fixed width).",
+                                      "You choose the fields, the query and the order next, then X-DATA EXTRACT."};
+  int row = 8;
+  for (const std::string& l : lines) scr.put(row++, st.win_col + 2, l, Colour{7, 0});
+  scr.put(st.msg_row - 1, st.win_col + 1, " F3 = BACK   F4 = HELP ", Colour{0, 7});
+}
+
+void say(Host& host, std::string text) {
+  const CommonState& st = host.state();
+  text = upper(std::move(text));
+  // Up to two rows of the message area, with the pause after it.
+  const int room = 2 * st.scr_width - st.win_col - 27;
+  if (static_cast<int>(text.size()) > room) text.resize(static_cast<std::size_t>(room));
+  show_message(host, text);
+}
+
 // Asks for view names until F1 to F3 and rebuilds each one.
 void rebuild_dialog(Host& host) {
-  CommonState& st = host.state();
   for (;;) {
-    draw_screen(host);
-    const ToolAnswer a = ask_text(host, "VIEW TO REBUILD =>", 8, "", kTopic, draw_screen);
+    draw_rebuild(host);
+    const ToolAnswer a = ask_text(host, "VIEW TO REBUILD =>", 8, "", kTopic, draw_rebuild);
     if (a.cancelled()) return;
     if (a.text.empty()) continue;
-    std::string view = a.text;
-    for (char& c : view)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const std::string view = upper(a.text);
     std::string said;
     try {
       // The job runs on a machine of its own over the same home; the
@@ -50,10 +114,168 @@ void rebuild_dialog(Host& host) {
     } catch (const std::exception& e) {
       said = std::string("NOT REBUILT: ") + e.what();
     }
-    for (char& c : said)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (static_cast<int>(said.size()) > st.win_width - 28) said.resize(static_cast<std::size_t>(st.win_width - 28));
-    show_message(host, said);
+    say(host, said);
+  }
+}
+
+// The job's machine over the same home, holding the menus' common state.
+std::unique_ptr<PackHost> job_machine(Host& host) {
+  auto pack = std::make_unique<PackHost>(host.drives().home());
+  pack->state() = host.state();
+  return pack;
+}
+
+std::string open_view_name(const CommonState& st) { return without_extension(st.scr_name).substr(2); }
+
+// Asks for the view of an extract or a move/copy, opens it as ZELHUB does
+// before a report, with nothing chosen yet, and hands it to ZELASK's
+// output menu with the utility kind in the scratch field.
+void choose_view(Host& host, int kind) {
+  CommonState& st = host.state();
+  st.out_kind = static_cast<std::int16_t>(kind);
+  for (;;) {
+    draw_utility(host);
+    const ToolAnswer a = ask_text(host, "VIEW TO TAKE THE RECORDS FROM =>", 8, "", kExtractTopic, draw_utility);
+    if (a.cancelled()) return;
+    if (a.text.empty()) continue;
+    const std::string view = upper(a.text);
+    std::unique_ptr<PackHost> pack;
+    try {
+      pack = job_machine(host);
+      std::vector<std::string> notes;
+      const std::string right = access_right(host, view);
+      if (right.empty() || right == "PC") throw JobError("128- CANNOT PROCESS REQUEST WITH CURRENT ACCESS NAME");
+      refuse_alternate(host, view);
+      open_view(*pack, view, notes);
+      pack->state().access_mode = right;
+      if (pack->state().next_id <= 1) throw JobError("414-" + view + " HOLDS NO RECORDS");
+    } catch (const std::exception& e) {
+      say(host, e.what());
+      continue;
+    }
+    host.files().close_all();
+    st = pack->state();
+    pack.reset();
+    // As the view's menu leaves the state before a report.
+    const int scratch = st.max_fields + 1;
+    for (int f = 1; f <= st.field_count; ++f) {
+      st.upd_value(f).clear();
+      st.field_selected(f) = 0;
+      st.field_width(f) = st.field_attr(attr::kLength, f);
+      const std::string& label = st.field_label(f);
+      st.field_heading(f) = label.empty() ? label : label.substr(0, label.size() - 1);
+      if (f <= st.sort_spec.upper(0))
+        for (int k = 1; k <= 3; ++k) st.sort_spec(f, k) = 0;
+    }
+    st.field_attr(15, scratch) = 0;
+    st.field_attr(16, scratch) = 2;
+    st.field_attr(attr::kStmtKind, scratch) = static_cast<std::int16_t>(kind);
+    st.field_label(scratch).clear();
+    st.field_stmt(scratch).clear();
+    st.sort_key_len = 0;
+    st.break_count = 0;
+    st.form_field_count = 0;
+    st.fields_selected = 0;
+    st.ask_state = 0;
+    st.sort_done = 0;
+    st.report_type = 2;
+    st.query.clear();
+    st.page_text.clear();
+    st.dat_rec.clear();
+    st.options_shown = 0;
+    st.multi_flag = 0;
+    st.record_shown = 0;
+    st.browse_pos = 1;
+    st.key_first_group = 0;
+    st.sel_name = without_extension(st.scr_name) + ".SEL";
+    st.frm_name = without_extension(st.scr_name) + ".FRM";
+    st.access_name = st.start_access;
+    st.saved_scr_name = st.scr_name;
+    st.master_scr_name = st.scr_name;
+    st.title = kind == kMoveCopy ? " *** MOVE/COPY *** " : " *** DATA EXTRACT *** ";
+    st.run_options(1) = 0;
+    st.run_options(7) = 0;
+    // The view's files on their slots, as ZELHUB leaves them for ZELASK.
+    ViewFiles files(host);
+    settle_log(host);
+    if (files.open_log() == FileError::none) note_log_owner(host);
+    files.open_index();
+    files.read_group_table();
+    files.open_data();
+    st.return_code = 2;
+    st.run_mode = 0;
+    st.state_code = 0;
+    host.start(st.pgm_path + "ZELASK");
+  }
+}
+
+// The records that a move/copy refused, a screen at a time.
+void list_refusals(Host& host, const std::vector<std::string>& lines) {
+  const CommonState& st = host.state();
+  const int first = 3, last = st.msg_row - 3;
+  for (std::size_t at = 0; at < lines.size();) {
+    title(host, " RECORDS NOT MOVED OR COPIED ");
+    for (int row = first; row <= last && at < lines.size(); ++row, ++at) {
+      std::string l = lines[at];
+      if (static_cast<int>(l.size()) > st.win_width - 2) l.resize(static_cast<std::size_t>(st.win_width - 2));
+      host.screen().put(row, st.win_col + 1, l, Colour{7, 0});
+    }
+    say(host, std::to_string(lines.size()) + " RECORDS WERE REFUSED");
+  }
+}
+
+// ZELASK's item 20 or 67: the destination asked for, then the job run on
+// the selection in the common state.
+void run_utility(Host& host) {
+  CommonState& st = host.state();
+  const std::string view = open_view_name(st);
+  const bool move_copy = st.out_kind == kMoveCopy;
+  for (;;) {
+    draw_utility(host);
+    ExtractDestination to;
+    bool move = false;
+    if (move_copy) {
+      const ToolAnswer a = ask_text(host, "MOVE OR COPY THE RECORDS TO VIEW =>", 8, "", kExtractTopic, draw_utility);
+      if (a.cancelled()) return;
+      if (a.text.empty()) continue;
+      to.name = upper(a.text);
+      const ToolAnswer m = ask_text(host, "M = MOVE, C = COPY =>", 1, "C", kExtractTopic, draw_utility);
+      if (m.cancelled()) continue;
+      if (m.text != "M" && m.text != "C") continue;
+      move = m.text == "M";
+    } else {
+      const ToolAnswer a = ask_text(host, "EXTRACT TO (VIEW, NAME.CSV OR NAME.TXT) =>", 30, "", kExtractTopic, draw_utility);
+      if (a.cancelled()) return;
+      if (a.text.empty()) continue;
+      if (const auto why = parse_destination(a.text, to)) {
+        say(host, *why);
+        continue;
+      }
+    }
+    try {
+      const std::unique_ptr<PackHost> pack = job_machine(host);
+      std::vector<std::string> notes;
+      open_view(*pack, view, notes);
+      // The selection is ZELASK's: the query and the fields as it left them.
+      CommonState& js = pack->state();
+      for (int f = 1; f <= js.field_count; ++f) {
+        js.field_selected(f) = st.field_selected(f);
+        js.field_width(f) = st.field_width(f);
+      }
+      const std::vector<SelectedRecord> records = select_records(*pack);
+      const std::vector<int> fields = output_fields(js);
+      if (!move_copy) {
+        const long n = extract_records(*pack, records, fields, to);
+        say(host, std::to_string(n) + " RECORDS EXTRACTED TO " + to.name);
+        return;
+      }
+      const MoveCopyResult r = move_copy_job(*pack, view, records, fields, to.name, move);
+      if (!r.rejected.empty()) list_refusals(host, r.rejected);
+      say(host, std::to_string(r.added) + " OF " + std::to_string(r.selected) + (move ? " RECORDS MOVED TO " : " RECORDS COPIED TO ") + to.name);
+      return;
+    } catch (const std::exception& e) {
+      say(host, e.what());
+    }
   }
 }
 
@@ -63,14 +285,21 @@ class Pack : public Program {
     CommonState& st = host.state();
     const ProgramStart start = start_program(st);
     if (!start.fresh) {
-      // The output kinds of ZELASK's output menu that are still to come.
-      show_message(host, st.out_kind == kMoveCopy ? "MOVE/COPY IS NOT AVAILABLE YET"
-                                                  : "DATA EXTRACT IS NOT AVAILABLE YET");
-      st.state_code = kFromAsk;
-      host.start(st.pgm_path + "ZELHUB");
+      // ZELASK and ZELORDER closed every file before they came here.
+      host.files().close_all();
+      if (st.state_code == kRun) run_utility(host);
     }
     st.state_code = 0;
-    rebuild_dialog(host);
+    st.out_kind = 0;
+    for (;;) {
+      draw_menu(host);
+      const ToolAnswer a = ask_text(host, "OPTION =>", 1, "", kTopic, draw_menu);
+      if (a.cancelled() || a.text == "4") break;
+      if (a.text == "1") rebuild_dialog(host);
+      else if (a.text == "2") choose_view(host, kExtract);
+      else if (a.text == "3") choose_view(host, kMoveCopy);
+      st.out_kind = 0;
+    }
     st.state_code = -1;
     host.start(st.pgm_path + "ZELTOOLS");
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "outside/tools/access_dialog.h"
+#include "outside/tools/form_painter.h"
 #include "outside/tools/layout_dialog.h"
 #include "outside/tools/procedure_composer.h"
 #include "outside/tools/tool_prompts.h"
@@ -20,14 +21,15 @@ namespace {
 constexpr int kFromDataEntryMenu = 102;  // ZELHUB's "4. DEFINE NEW FILE"
 constexpr int kBoxTop = 8;
 constexpr const char* kTopic = "7.00";
-constexpr std::array<const char*, 7> kItems = {
+constexpr std::array<const char*, 8> kItems = {
     "1. DEFINE A NEW VIEW              ",
     "2. ACCESS NAMES AND PASSWORDS     ",
-    "3. REBUILD A VIEW'S FILES         ",
+    "3. REBUILD, EXTRACT, MOVE/COPY    ",
     "4. CHANGE A VIEW'S LAYOUT         ",
     "5. DEFINE AN ALTERNATE SCREEN     ",
     "6. COMPOSE A REPORT PROCEDURE     ",
-    "7. BACK TO THE TOP MENU           ",
+    "7. PAINT A FORM FOR A VIEW        ",
+    "8. BACK TO THE TOP MENU           ",
 };
 
 void draw_menu(Host& host) {
@@ -66,11 +68,12 @@ class Tools : public Program {
     for (;;) {
       draw_menu(host);
       const ToolAnswer a = ask_text(host, "OPTION =>", 1, "", kTopic, draw_menu);
-      if (a.cancelled() || a.text == "7") break;
+      if (a.cancelled() || a.text == "8") break;
       if (a.text == "1") design_new_view(host);
       else if (a.text == "4") change_view_layout(host);
       else if (a.text == "5") define_alternate_screen(host);
       else if (a.text == "6") compose_procedure(host);
+      else if (a.text == "7") paint_form(host);
       else if (a.text == "2") manage_access_names(host);
       else if (a.text == "3") {
         st.state_code = -1;  // ZELPACK's fresh start: its rebuild

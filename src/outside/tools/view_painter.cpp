@@ -19,10 +19,24 @@ std::uint8_t translated(const CommonState& st, std::uint8_t ch) {
   return static_cast<std::uint8_t>(s[0]);
 }
 
+// What the view designers' painter shows.
+PaintSetup view_setup(const std::string& name, const std::string& title) {
+  PaintSetup s;
+  s.title = title.empty() ? " DEFINE VIEW " + name + " " : title;
+  s.status = kStatus;
+  s.hints = {"TYPE EACH LABEL WHERE IT IS TO STAND AND MARK THE FIELD AFTER IT WITH ____",
+             "THE FIRST FIELD IS THE KEY. ARROWS MOVE, ENTER: NEXT ROW, DEL/INS: SHIFT ROW"};
+  s.topic = kTopic;
+  s.leave_question = "LEAVE WITHOUT WRITING THE VIEW";
+  s.leave_topic = "7.01";
+  return s;
+}
+
 class Painter {
  public:
-  Painter(Host& host, Canvas& canvas, const std::string& name, const std::string& title)
-      : host_(host), st_(host.state()), canvas_(canvas), title_(title.empty() ? " DEFINE VIEW " + name + " " : title) {
+  Painter(Host& host, Canvas& canvas, const PaintSetup& setup)
+      : host_(host), st_(host.state()), canvas_(canvas), setup_(setup), title_(setup.title),
+        row_(setup.start_row), col_(setup.start_col) {
     const int rows = st_.msg_row - 2 - canvas_.first_row + 1;
     canvas_.rows.resize(static_cast<std::size_t>(std::max(rows, 1)), std::string(static_cast<std::size_t>(st_.scr_width), ' '));
     for (std::string& r : canvas_.rows) r.resize(static_cast<std::size_t>(st_.scr_width), ' ');
@@ -40,13 +54,13 @@ class Painter {
       if (k.extended) {
         if (k.scan == scan::F1 + 1) return PaintEnd::done;
         if (k.scan == scan::F1 + 2 || k.scan == scan::F1) {
-          if (ask_yes_no(host_, "LEAVE WITHOUT WRITING THE VIEW", 'N', "7.01", [this](Host&) { redraw(); }) == 'Y')
+          if (ask_yes_no(host_, setup_.leave_question, 'N', setup_.leave_topic, [this](Host&) { redraw(); }) == 'Y')
             return PaintEnd::leave;
           redraw();
           continue;
         }
         if (k.scan == scan::F1 + 3) {
-          tool_help(host_, kTopic, [this](Host&) { redraw(); });
+          tool_help(host_, setup_.topic, [this](Host&) { redraw(); });
           continue;
         }
         if (k.scan == scan::F1 + 4) {
@@ -87,12 +101,13 @@ class Painter {
   void redraw() {
     draw_canvas(host_, canvas_, title_);
     Screen& scr = host_.screen();
-    scr.put(st_.msg_row - 1, st_.win_col + 1, kStatus, Colour{0, 7});
+    scr.put(st_.msg_row - 1, st_.win_col + 1, setup_.status, Colour{0, 7});
     clear_message_area(host_);
     scr.set_colour(7, 0);
-    scr.print("TYPE EACH LABEL WHERE IT IS TO STAND AND MARK THE FIELD AFTER IT WITH ____");
+    scr.print(setup_.hints[0]);
     scr.locate(st_.msg_row + 1, st_.win_col);
-    scr.print("THE FIRST FIELD IS THE KEY. ARROWS MOVE, ENTER: NEXT ROW, DEL/INS: SHIFT ROW");
+    scr.print(setup_.hints[1]);
+    if (setup_.decorate) setup_.decorate(host_);
   }
 
  private:
@@ -146,7 +161,8 @@ class Painter {
   }
 
   void show_place() {
-    const std::string place = " ROW " + std::to_string(row_) + " COL " + std::to_string(col_) + " ";
+    const std::string place =
+        " ROW " + std::to_string(row_ - setup_.row_origin) + " COL " + std::to_string(col_ - setup_.col_origin) + " ";
     host_.screen().put(st_.msg_row - 1, st_.win_col + st_.win_width - 16, std::string(14, ' '), Colour{7, 0});
     host_.screen().put(st_.msg_row - 1, st_.win_col + st_.win_width - 16, place, Colour{0, 7});
   }
@@ -154,9 +170,10 @@ class Painter {
   Host& host_;
   CommonState& st_;
   Canvas& canvas_;
+  PaintSetup setup_;
   std::string title_;
-  int row_ = 3;
-  int col_ = 4;
+  int row_;
+  int col_;
 };
 
 }  // namespace
@@ -178,7 +195,9 @@ void draw_canvas(Host& host, const Canvas& canvas, const std::string& title) {
 }
 
 PaintEnd paint_view(Host& host, Canvas& canvas, const std::string& name, const std::string& title) {
-  return Painter(host, canvas, name, title).run();
+  return Painter(host, canvas, view_setup(name, title)).run();
 }
+
+PaintEnd paint_canvas(Host& host, Canvas& canvas, const PaintSetup& setup) { return Painter(host, canvas, setup).run(); }
 
 }  // namespace zel

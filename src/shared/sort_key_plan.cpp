@@ -1,4 +1,4 @@
-#include "order/sort_keys.h"
+#include "shared/sort_key_plan.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,12 +6,10 @@
 // derives from it the key range (key_range_on, key_op, key_value) that lets
 // a pass over the index start and stop early.
 
-#include <functional>
 #include <string>
 
 namespace zel {
 
-class Host;
 struct CommonState;
 
 // Message numbers of a rejected query.
@@ -41,26 +39,5 @@ CompileResult compile_query(CommonState& state);
 // The text of a rejection as the user sees it ("48- # 7  IS AN INVALID
 // FIELD NUMBER ").
 std::string compile_message(const CommonState& state, const CompileResult& result);
-
-// Shows a rejection in the message area below the example query and waits
-// for a key.
-void show_compile_error(Host& host, const CompileResult& result);
-
-// What the query prompt asks of the program that shows it.
-struct QueryPromptHooks {
-  std::function<void()> redraw_screen;     // the frame and the field numbers, after help
-  std::function<void()> draw_status_line;  // the program's status line
-};
-
-// The query prompt: lets the user edit `query` and compiles it, until it
-// compiles, is removed, or F2 / F3 leave. Returns the key code that ended
-// it. F4 shows help topic "2.04" when help is available. A text that was
-// rejected is never left in `query`: leaving with F2 or F3 after a
-// rejection brings back the query the prompt started with.
-int query_prompt(Host& host, const QueryPromptHooks& hooks);
-
-// Sizes of the query input area and of the example shown with a rejection.
-constexpr int kQueryWidth = 65;
-inline constexpr const char* kQueryExample = "EXAMPLE: ( #2=ABC  OR  #3<>#4 ) AND #6<200";
 
 }  // namespace zel

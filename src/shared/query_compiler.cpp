@@ -1,4 +1,4 @@
-#include "ask/query_compiler.h"
+#include "shared/query_compiler.h"
 
 #include <array>
 #include <string>

@@ -1,0 +1,79 @@
+// An index built afresh from the data file: the entries in key order, equal
+// keys by id, keys of up to eight characters and longer ones that share
+// their first eight; the entry texts translated as stored values are; the
+// groups half full along the chain, readable by the file routines.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "shared/view_recovery.h"
+#include "view_fixture.h"
+
+namespace zel {
+namespace {
+
+struct RebuildCase {
+  const char* name;
+  int key_len;
+  std::string prefix;  // the start every key shares
+};
+
+class IndexRebuild : public testing::TestWithParam<RebuildCase> {};
+
+TEST_P(IndexRebuild, TakesKeyOrderThenIdOrderAndReadsBackAlongTheChain) {
+  const RebuildCase& c = GetParam();
+  // Key, an indexed code of 3, a field that is not indexed; 32-byte blocks,
+  // groups of 4 entries that the rebuild fills with 2, so that the last
+  // block of each group is kept spare.
+  ViewFixture fx({{c.key_len, true}, {3, true}, {4, false}}, 16, 4);
+  CommonState& st = fx.st();
+  const int n = 300;
+  std::mt19937 rng(7);
+  const std::string letters = "ABab ";
+  std::vector<std::pair<std::string, int>> expected;  // entry text, id
+  std::string data;
+  for (int id = 1; id <= n; ++id) {
+    std::string key = c.prefix;
+    while (static_cast<int>(key.size()) < c.key_len) key += letters[rng() % letters.size()];
+    const std::string code = std::string(1, letters[rng() % 2]) + "x" + std::to_string(id % 10);
+    data += key + code + "rest";
+    std::string text = key + code;
+    for (char& ch : text)
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    expected.emplace_back(text, id);
+  }
+  std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
+    return a.first.substr(0, static_cast<std::size_t>(c.key_len)) < b.first.substr(0, static_cast<std::size_t>(c.key_len));
+  });
+  fx.put_file("CUST.DAT", data);
+  st.last_id = n;
+  st.record_count = n;
+  st.next_id = n + 1;
+  st.group_capacity = 4;
+  ASSERT_TRUE(rebuild_view_index(fx.host()));
+
+  fx.read_header();
+  fx.open();
+  ASSERT_TRUE(fx.files->read_group_table());
+  EXPECT_EQ(st.group_count, n / 2);
+  std::vector<std::pair<std::string, int>> chain;
+  for (int g = 1, steps = 0; g != 0 && steps < st.group_count; ++steps, g = st.group_tab(3, g)) {
+    ASSERT_TRUE(fx.files->load_group(g)) << "group " << g;
+    EXPECT_EQ(st.loaded_count, 2);
+    for (int i = 1; i <= st.loaded_count; ++i) chain.emplace_back(st.entry_text(i), st.entry_id(i));
+  }
+  EXPECT_EQ(chain, expected);
+  // The spare blocks of a group read as never written.
+  const int per_block = 32 / (c.key_len + 3 + 2), blocks = (4 + per_block - 1) / per_block;
+  EXPECT_EQ(fx.file("CUST.IND").substr(static_cast<std::size_t>(blocks - 1) * 32, 32), std::string(32, '\0'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, IndexRebuild,
+                         testing::Values(RebuildCase{"Short", 5, ""}, RebuildCase{"LongWithACommonStart", 12, "ABCDEFGH"},
+                                         RebuildCase{"LongAllOver", 11, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zel
