@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "ask/query_compiler.h"
+#include "shared/query_compiler.h"
 #include "order/record_scan.h"
 #include "shared/query_eval.h"
 #include "shared/query_fields.h"
