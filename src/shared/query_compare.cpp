@@ -40,7 +40,54 @@ const Table& capitals(const CommonState& st) {
 // are ignored wherever they stand, then a sign, digits with at most one
 // point, and an exponent (E or D with a signed whole number). The same rule
 // as text_value, without allocating for texts of ordinary length.
+namespace {
+
+constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The common case of number_of in one pass over the text: blanks, a sign,
+// up to 15 digits with at most one point, and no exponent. False when the
+// text is not of that kind.
+bool plain_number(std::string_view text, const Table* table, double& out) {
+  if (text.size() > 128) return false;
+  bool negative = false, point = false, started = false;
+  int digits = 0, decimals = 0;
+  std::uint64_t mantissa = 0;
+  for (const char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    if (table != nullptr) c = (*table)[c];
+    if (c == ' ') continue;
+    if (!started) {
+      started = true;
+      if (c == '+' || c == '-') {
+        negative = c == '-';
+        continue;
+      }
+    }
+    if (c >= '0' && c <= '9') {
+      ++digits;
+      if (point) ++decimals;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      if (c == 'E' || c == 'e' || c == 'D' || c == 'd') return false;
+      break;
+    }
+  }
+  if (digits > 15) return false;
+  if (digits == 0) {
+    out = 0;
+    return true;
+  }
+  const double v = static_cast<double>(mantissa) / kTens[decimals];
+  out = negative ? -v : v;
+  return true;
+}
+
+}  // namespace
+
 double number_of(std::string_view text, const Table* table) {
+  if (double v; plain_number(text, table, v)) return v;
   std::array<char, 128> s;  // the text without blanks
   std::size_t n = 0;
   for (char ch : text) {
@@ -95,8 +142,6 @@ double number_of(std::string_view text, const Table* table) {
   // Up to 15 digits and no exponent: the mantissa and the power of ten are
   // exact doubles, so one division gives the correctly rounded value.
   if (!exponent && digits <= 15) {
-    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const double v = static_cast<double>(mantissa) / kTens[decimals];
     return negative ? -v : v;
   }
