@@ -12,10 +12,6 @@
 
 namespace zel::query_detail {
 
-
-// The capitals table built from xlat_from / xlat_to: a character found in
-// xlat_from becomes its partner in xlat_to (the first occurrence counts).
-// It is rebuilt only when the translation strings change.
 const Table& capitals(const CommonState& st) {
   struct Cache {
     bool ready = false;
@@ -36,10 +32,6 @@ const Table& capitals(const CommonState& st) {
   return cache.table;
 }
 
-// The numeric value of a text as the number written at its start: blanks
-// are ignored wherever they stand, then a sign, digits with at most one
-// point, and an exponent (E or D with a signed whole number). The same rule
-// as text_value, without allocating for texts of ordinary length.
 namespace {
 
 constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
