@@ -353,8 +353,7 @@ void BM_ZelScan(benchmark::State& state) {
       const QueryFields tested(s);
       for (int id = 1; id <= s.last_id; ++id) {
         if (!files.read_data_record(id)) std::abort();
-        tested.load(s);
-        if (judge_record(s, today).result == 0) continue;
+        if (tested.judge(s, today).result == 0) continue;
         fields.load_fields(1, s.field_count);
         ++passed;
       }
@@ -370,6 +369,31 @@ void BM_ZelScan(benchmark::State& state) {
     }
     state.ResumeTiming();
   }
+}
+
+// The file-order query alone, repeated over the same open files (warm), so
+// that a profile shows the pass and not the adds that build the records.
+void BM_ZelScanWarm(benchmark::State& state) {
+  auto view = std::make_unique<ZelView>();
+  for (const Row& r : rows()) view->add(r);
+  view->save();
+  view->compile();
+  ViewFiles files(view->host());
+  CommonState& s = view->state();
+  const TodaySource today{nullptr, Date{1, 1, 2026}};
+  RecordUpdate fields(files);
+  const QueryFields tested(s);
+  long passed = 0;
+  for (auto _ : state) {
+    for (int id = 1; id <= s.last_id; ++id) {
+      if (!files.read_data_record(id)) std::abort();
+      if (tested.judge(s, today).result == 0) continue;
+      fields.load_fields(1, s.field_count);
+      ++passed;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * s.last_id);
+  state.counters["passed"] = static_cast<double>(passed) / static_cast<double>(state.iterations());
 }
 
 void BM_SqliteScan(benchmark::State& state) {
@@ -419,6 +443,7 @@ BENCHMARK(BM_SqliteAdd)->Args({0, kRecords})->Args({0, 1000})->Args({kRecords - 
 BENCHMARK(BM_ZelDelete)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SqliteDelete)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZelScan)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZelScanWarm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteScan)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Floor)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -100,11 +100,14 @@ RecordScan::Step RecordScan::next() {
       // Only the fields the query tests, until the record qualifies.
       if (!query_fields_) query_fields_.emplace(st);
       if (!files_.read_data_record(id_)) return Step::failed;
-      query_fields_->load(st);
+      bool error = false;
+      const int pass = query_fields_->evaluate(host_, error);
+      if (error) return Step::failed;
+      if (pass == 0) continue;
     } else if (!load_fields(id_)) {
       return Step::failed;
     }
-    if (!st.query.empty()) {
+    if (by_entry && !st.query.empty()) {
       bool error = false;
       const int pass = evaluate_query(host_, error);
       if (error) return Step::failed;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "shared/common_state.h"
+#include "shared/host.h"
 
 namespace zel {
 namespace {
@@ -11,11 +12,13 @@ namespace {
 constexpr int kTextField = 1;
 constexpr int kNumberField = 2;
 
+int most_loaded(const CommonState& st) { return std::min<int>(st.field_count, st.field_attr.upper(1)); }
+
 }  // namespace
 
-QueryFields::QueryFields(const CommonState& st) {
+QueryFields::QueryFields(const CommonState& st) : plan_(st, most_loaded(st)) {
   const int columns = st.query_conds.upper(0) >= 7 ? st.query_conds.upper(1) : 0;
-  const int most = std::min<int>(st.field_count, st.field_attr.upper(1));
+  const int most = most_loaded(st);
   for (int c = 1; c <= columns; ++c) {
     for (int side : {1, 5}) {
       const int kind = st.query_conds(side, c), ref = st.query_conds(side + 1, c);
@@ -28,6 +31,18 @@ QueryFields::QueryFields(const CommonState& st) {
 
 void QueryFields::load(CommonState& st) const {
   for (int f : fields_) load_field_from_record(st, f);
+}
+
+QueryVerdict QueryFields::judge(CommonState& st, const TodaySource& today) const {
+  if (plan_.usable()) return QueryVerdict{plan_.judge(st, today), 0};
+  load(st);
+  return judge_record(st, today);
+}
+
+int QueryFields::evaluate(Host& host, bool& error) const {
+  if (plan_.usable()) return plan_.judge(host.state(), TodaySource{&host.clock(), {}});
+  load(host.state());
+  return evaluate_query(host, error);
 }
 
 void load_field_from_record(CommonState& st, int f) {

@@ -5,8 +5,12 @@
 
 #include <vector>
 
+#include "shared/query_eval.h"
+#include "shared/query_plan.h"
+
 namespace zel {
 
+class Host;
 struct CommonState;
 
 class QueryFields {
@@ -17,9 +21,17 @@ class QueryFields {
   const std::vector<int>& fields() const { return fields_; }
   // field_value(f) for each of them, from dat_rec.
   void load(CommonState& state) const;
+  // Whether the record in dat_rec passes the query: judged straight on its
+  // bytes when the flat form holds for the query (field_value is then left
+  // as it was), else with the tested fields loaded and the tables evaluated.
+  QueryVerdict judge(CommonState& state, const TodaySource& today) const;
+  // The same as the programs call it: as evaluate_query, for dat_rec.
+  int evaluate(Host& host, bool& error) const;
+  bool flat() const { return plan_.usable(); }
 
  private:
   std::vector<int> fields_;
+  QueryPlan plan_;
 };
 
 // field_value(f) from dat_rec: field_attr(3,f) characters at record

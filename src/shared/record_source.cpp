@@ -106,8 +106,8 @@ RecordSource::Got RecordSource::read_record(int id, bool query_fields_only) {
     return Got::failed;
   }
   if (query_fields_only) {
+    // The query judges the record itself (see next_unsorted).
     if (!query_fields_) query_fields_.emplace(st);
-    query_fields_->load(st);
   } else {
     fields_->load_fields(1, st.field_count);
   }
@@ -207,7 +207,7 @@ RecordSource::Got RecordSource::next_unsorted() {
       const bool query = !st.query.empty();
       const Got got = read_record(id, query);
       if (got != Got::record) return got;
-      if (!qualifies(error)) {
+      if (query && query_fields_->evaluate(host_, error) == 0) {
         if (error) return Got::failed;
         continue;
       }

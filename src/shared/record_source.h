@@ -51,8 +51,8 @@ class RecordSource {
   bool qualifies(bool& error);
   // The data file's records, read once when the file is small enough.
   void fill_cache();
-  // Record `id` into dat_rec and field_value (only the fields the query
-  // tests when `query_fields_only`).
+  // Record `id` into dat_rec and field_value (only into dat_rec when
+  // `query_fields_only`: the query judges it through query_fields_).
   Got read_record(int id, bool query_fields_only = false);
   Got bad(int position, int id);
 

@@ -11,6 +11,7 @@
 
 #include "query_fixture.h"
 #include "shared/query_eval.h"
+#include "shared/query_fields.h"
 
 namespace zel {
 namespace {
@@ -346,6 +347,52 @@ TEST_P(QueryDifferential, CompiledEvaluationAgreesWithThePlainEvaluator) {
     }
   }
   EXPECT_GT(compiled, 200);
+}
+
+// The flat form a pass over data records uses, straight on dat_rec,
+// against the tables evaluated on the fields loaded from it: the fields at
+// positions of their own, records cut short now and then (the fields past
+// the end read as blanks).
+TEST_P(QueryDifferential, FlatFormAgreesWithTheTablesOnTheRecordBytes) {
+  CommonState st;
+  testing::make_view(st);
+  int at = 1;
+  for (int f = 1; f <= st.field_count; ++f) {
+    st.field_attr(5, f) = static_cast<std::int16_t>(at);
+    at += st.field_attr(3, f);
+  }
+  const TodaySource today{nullptr, kToday};
+  Generator gen(GetParam());
+  int flat = 0, compiled = 0;
+  for (int q = 0; q < 300; ++q) {
+    std::vector<Cond> conds;
+    int sets_left = 4;
+    Node root = gen.group(0, sets_left, conds);
+    if (1 + count_groups(root) > static_cast<int>(conds.size())) continue;
+    const std::string text = gen.render(root, conds);
+    ASSERT_TRUE(testing::compile(st, text).ok()) << text;
+    const QueryFields pass(st);
+    ++compiled;
+    flat += pass.flat() ? 1 : 0;
+    for (int k = 0; k < 40; ++k) {
+      const Record rec = gen.record();
+      std::string bytes(static_cast<std::size_t>(at - 1), ' ');
+      for (const FieldDef& f : kFields) {
+        const std::string& v = rec[static_cast<std::size_t>(f.f)];
+        bytes.replace(static_cast<std::size_t>(st.field_attr(5, f.f) - 1), std::min<std::size_t>(v.size(), static_cast<std::size_t>(f.len)), v.substr(0, static_cast<std::size_t>(f.len)));
+      }
+      if (gen.pick(6) == 0) bytes.resize(static_cast<std::size_t>(gen.pick(at)));
+      st.dat_rec = bytes;
+      for (int f = 1; f <= st.field_count; ++f) load_field_from_record(st, f);
+      const QueryVerdict tables = judge_record(st, today);
+      for (int f = 1; f <= st.field_count; ++f) st.field_value(f) = "~";  // the flat form must not read them
+      const QueryVerdict v = pass.judge(st, today);
+      ASSERT_EQ(v.bug_set, tables.bug_set) << text;
+      ASSERT_EQ(v.result, tables.result) << text << "\n on [" << bytes << "]";
+    }
+  }
+  EXPECT_EQ(flat, compiled);  // every compiled query has a flat form
+  EXPECT_GT(compiled, 150);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, QueryDifferential, ::testing::Values(1u, 2u, 3u, 20240304u));

@@ -7,6 +7,7 @@
 #include "platform/key_script.h"
 #include "query_fixture.h"
 #include "shared/host.h"
+#include "shared/query_fields.h"
 #include "temp_home.h"
 
 namespace zel {
@@ -180,6 +181,11 @@ TEST_F(DamagedQuery, IsReportedWithItsSet) {
     QueryVerdict v = judge_record(st, kToday);
     EXPECT_EQ(v.result, 0);
     EXPECT_EQ(v.bug_set, c.bug_set);
+    // A pass over data records finds the same damage (every field at position 1).
+    st.dat_rec = "X";
+    const QueryFields pass(st);
+    EXPECT_FALSE(pass.flat());
+    EXPECT_EQ(pass.judge(st, kToday).bug_set, c.bug_set);
   }
 }
 
@@ -191,6 +197,27 @@ TEST_F(DamagedQuery, ADecisiveOperandEndsTheWalkBeforeTheDamage) {
   st.field_value(2) = "X";
   st.field_value(3) = "B";
   EXPECT_EQ(judge_record(st, kToday).bug_set, 1);
+
+  // The same in a pass over data records, which falls back to the tables.
+  const QueryFields pass(st);
+  ASSERT_FALSE(pass.flat());
+  st.dat_rec = "A";
+  EXPECT_EQ(pass.judge(st, kToday).result, 1);
+  st.dat_rec = "B";
+  EXPECT_EQ(pass.judge(st, kToday).bug_set, 1);
+}
+
+TEST_F(QueryEval, APassJudgesOnlyTheFieldsItLoadsFromTheRecord) {
+  ASSERT_TRUE(compile(st, "#2=A AND #3=B").ok());
+  EXPECT_TRUE(QueryFields(st).flat());
+  // With field 3 past the view's fields the pass does not load it from
+  // dat_rec: the tables are evaluated on what field_value holds.
+  st.field_count = 2;
+  const QueryFields pass(st);
+  EXPECT_FALSE(pass.flat());
+  st.field_value(3) = "B";
+  st.dat_rec = "A";
+  EXPECT_EQ(pass.judge(st, kToday).result, 1);
 }
 
 TEST(QueryEvalHost, ADamagedQueryShowsTheBugAndDoesNotQualify) {
