@@ -24,12 +24,12 @@
 #include <string>
 #include <vector>
 
-#include "shared/query_compiler.h"
+#include "shared/eval/query_compiler.h"
 #include "order/record_scan.h"
-#include "shared/query_eval.h"
-#include "shared/query_fields.h"
-#include "shared/record_update.h"
-#include "shared/view_files.h"
+#include "shared/eval/query_eval.h"
+#include "shared/eval/query_fields.h"
+#include "shared/views/record_update.h"
+#include "shared/views/view_files.h"
 #include "temp_home.h"
 #include "test_host.h"
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "compute/compute_fixture.h"
-#include "shared/compute_eval.h"
+#include "shared/eval/compute_eval.h"
 
 namespace zel {
 namespace {

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "shared/index_update.h"
-#include "shared/adm_record.h"
-#include "shared/convert.h"
-#include "shared/screen_file.h"
-#include "shared/view_files.h"
-#include "shared/view_lookup.h"
-#include "shared/view_recovery.h"
+#include "shared/views/index_update.h"
+#include "shared/views/adm_record.h"
+#include "shared/state/convert.h"
+#include "shared/views/screen_file.h"
+#include "shared/views/view_files.h"
+#include "shared/views/view_lookup.h"
+#include "shared/views/view_recovery.h"
 #include "test_host.h"
 
 namespace zel {

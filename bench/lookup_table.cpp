@@ -10,14 +10,14 @@
 #include <random>
 #include <string>
 
-#include "shared/compute_compiler.h"
-#include "shared/lookup_definition.h"
-#include "shared/lookup_table.h"
-#include "shared/adm_record.h"
-#include "shared/convert.h"
-#include "shared/lookup_rows.h"
-#include "shared/record_update.h"
-#include "shared/view_files.h"
+#include "shared/eval/compute_compiler.h"
+#include "shared/lookup/lookup_definition.h"
+#include "shared/lookup/lookup_table.h"
+#include "shared/views/adm_record.h"
+#include "shared/state/convert.h"
+#include "shared/lookup/lookup_rows.h"
+#include "shared/views/record_update.h"
+#include "shared/views/view_files.h"
 #include "test_host.h"
 
 namespace zel {

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "shared/query_compiler.h"
+#include "shared/eval/query_compiler.h"
 #include "entry/entry.h"
-#include "shared/query_key_range.h"
-#include "shared/record_update.h"
-#include "shared/view_files.h"
+#include "shared/eval/query_key_range.h"
+#include "shared/views/record_update.h"
+#include "shared/views/view_files.h"
 #include "test_host.h"
 
 namespace zel {

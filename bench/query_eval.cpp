@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "query/query_fixture.h"
-#include "shared/query_eval.h"
+#include "shared/eval/query_eval.h"
 
 namespace zel {
 namespace {

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "order/record_scan.h"
-#include "shared/sort_key_plan.h"
+#include "shared/eval/sort_key_plan.h"
 #include "order/sort_run.h"
-#include "shared/record_update.h"
-#include "shared/view_files.h"
+#include "shared/views/record_update.h"
+#include "shared/views/view_files.h"
 #include "test_host.h"
 
 namespace zel {

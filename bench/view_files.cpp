@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "shared/record_update.h"
-#include "shared/view_files.h"
+#include "shared/views/record_update.h"
+#include "shared/views/view_files.h"
 #include "test_host.h"
 
 namespace zel {

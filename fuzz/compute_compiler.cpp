@@ -1,7 +1,7 @@
 // The compute statement compiler: any statement in any field of the small
 // compute view compiles or is refused with a message from 11 to 17. The
 // first byte chooses the field, the rest is the statement.
-#include "shared/compute_compiler.h"
+#include "shared/eval/compute_compiler.h"
 
 #include "compute/compute_fixture.h"
 #include "fuzz_host.h"

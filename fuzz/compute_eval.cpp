@@ -2,7 +2,7 @@
 // for any field values. The first byte chooses the field that holds the
 // statement, the first line is the statement, the lines after it are the
 // values of fields 1, 2, ...
-#include "shared/compute_eval.h"
+#include "shared/eval/compute_eval.h"
 
 #include "compute/compute_fixture.h"
 #include "fuzz_host.h"

@@ -2,8 +2,8 @@
 // holds, a header taken as read has counters that agree, and the file is
 // closed again (a damaged or empty one ends with its message).
 #include "fuzz_host.h"
-#include "shared/screen_file.h"
-#include "shared/view_lookup.h"
+#include "shared/views/screen_file.h"
+#include "shared/views/view_lookup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zel::fuzz::put_file('C', "STOCK.CTL", zel::fuzz::bytes(data, size));

@@ -2,7 +2,7 @@
 // table of a five-field view. Whatever it holds, the items read fit the
 // table, each is bound to no field or to a field of the view with a
 // length, and the file is closed.
-#include "shared/form_file.h"
+#include "shared/forms/form_file.h"
 
 #include "fuzz_host.h"
 

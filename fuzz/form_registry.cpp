@@ -4,8 +4,8 @@
 // is lost or changed.
 #include "ask/selection_table.h"
 #include "fuzz_host.h"
-#include "shared/form_registry.h"
-#include "shared/name_list.h"
+#include "shared/forms/form_registry.h"
+#include "shared/forms/name_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zel::fuzz::put_file('C', "FORM.ADM", zel::fuzz::bytes(data, size));

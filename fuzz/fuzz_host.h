@@ -14,7 +14,7 @@
 
 #include "platform/key_script.h"
 #include "platform/screen.h"
-#include "shared/host.h"
+#include "shared/state/host.h"
 #include "temp_home.h"
 
 namespace zel::fuzz {

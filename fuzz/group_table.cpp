@@ -4,9 +4,9 @@
 // group along the chain can be read from without faults, and one that is
 // written back reads back the same.
 #include "fuzz_host.h"
-#include "shared/screen_file.h"
-#include "shared/view_files.h"
-#include "shared/view_lookup.h"
+#include "shared/views/screen_file.h"
+#include "shared/views/view_files.h"
+#include "shared/views/view_lookup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view in = zel::fuzz::bytes(data, size);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "fuzz_host.h"
-#include "shared/view_journal.h"
+#include "shared/views/view_journal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const zel::JournalContents j = zel::decode_journal(zel::fuzz::bytes(data, size));

@@ -6,15 +6,15 @@
 // holds only ids of the file, and is searched without faults.
 #include <cstdlib>
 
-#include "shared/lookup_check.h"
+#include "shared/lookup/lookup_check.h"
 #include "fuzz_host.h"
-#include "shared/compute_compiler.h"
-#include "shared/lookup_definition.h"
-#include "shared/lookup_table.h"
+#include "shared/eval/compute_compiler.h"
+#include "shared/lookup/lookup_definition.h"
+#include "shared/lookup/lookup_table.h"
 #include "platform/key_script.h"
-#include "shared/adm_record.h"
-#include "shared/convert.h"
-#include "shared/lookup_rows.h"
+#include "shared/views/adm_record.h"
+#include "shared/state/convert.h"
+#include "shared/lookup/lookup_rows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view in = zel::fuzz::bytes(data, size);

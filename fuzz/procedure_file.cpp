@@ -3,11 +3,11 @@
 // as a master (AL) and a report view (DB) and CUSTALT as an alternate.
 // Whatever the file holds, at most 5 steps are taken, each names a
 // registered view, the phase is 0 or 6, and no slot is left open.
-#include "shared/procedure_file.h"
+#include "shared/forms/procedure_file.h"
 
 #include "fuzz_host.h"
-#include "shared/adm_record.h"
-#include "shared/convert.h"
+#include "shared/views/adm_record.h"
+#include "shared/state/convert.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool adm = [] {

@@ -1,11 +1,11 @@
 // The query compiler: any text compiles, holds no query, or is rejected with
 // one of its numbered messages and leaves the compiled tables as they were;
 // a compiled query yields a key range.
-#include "shared/query_compiler.h"
+#include "shared/eval/query_compiler.h"
 
 #include "fuzz_host.h"
 #include "query/query_fixture.h"
-#include "shared/query_key_range.h"
+#include "shared/eval/query_key_range.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const zel::CommonState view = [] {

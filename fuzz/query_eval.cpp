@@ -5,12 +5,12 @@
 // cell: query_sets, query_terms, query_conds, query_flags) and the rest is
 // query_values: damaged tables are reported, never read out of bounds, and
 // the key range is derived from them without faults.
-#include "shared/query_eval.h"
+#include "shared/eval/query_eval.h"
 
 #include "fuzz_host.h"
 #include "lines.h"
 #include "query/query_fixture.h"
-#include "shared/query_key_range.h"
+#include "shared/eval/query_key_range.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The screen file reader: the input is C:STOCK.SCR; its fields are counted,
 // read into the field tables and laid out as a master screen's. The first
 // byte chooses the calling program (its state code) and the field limit.
-#include "shared/screen_file.h"
+#include "shared/views/screen_file.h"
 
 #include "fuzz_host.h"
-#include "shared/view_lookup.h"
+#include "shared/views/view_lookup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

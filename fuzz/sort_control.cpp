@@ -4,8 +4,8 @@
 // record numbers in range, and the control file is closed again (a damaged
 // one ends with its message).
 #include "fuzz_host.h"
-#include "shared/convert.h"
-#include "shared/sort_files.h"
+#include "shared/state/convert.h"
+#include "shared/views/sort_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zel::fuzz::put_file('C', "CONTROL.SRT", zel::fuzz::bytes(data, size));

@@ -3,7 +3,7 @@
 // however short the file), the records read back lie in 1..last_id, a bad
 // one ends the reading, and there are never more than the entries.
 #include "fuzz_host.h"
-#include "shared/sort_files.h"
+#include "shared/views/sort_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zel::fuzz::put_file('C', "INDEX.SRT", zel::fuzz::bytes(data, size));

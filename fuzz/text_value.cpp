@@ -1,6 +1,6 @@
 // The numeric value of a text: any bytes give a number, and the number
 // prints in both real forms.
-#include "shared/convert.h"
+#include "shared/state/convert.h"
 
 #include "fuzz_host.h"
 

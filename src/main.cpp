@@ -31,8 +31,8 @@
 #include "platform/home_setup.h"
 #include "platform/key_script.h"
 #include "platform/terminal.h"
-#include "shared/host.h"
-#include "shared/view_files.h"
+#include "shared/state/host.h"
+#include "shared/views/view_files.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "outside/config_reader.h"
-#include "shared/common_state.h"
+#include "shared/state/common_state.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "ask/ask_program.h"
 #include "ask/query_prompt.h"
-#include "shared/query_key_range.h"
+#include "shared/eval/query_key_range.h"
 #include "ask/selection_table.h"
 #include "ask/sub_dialogs.h"
-#include "shared/line_editor.h"
-#include "shared/program_start.h"
+#include "shared/screen/line_editor.h"
+#include "shared/state/program_start.h"
 
 namespace zel {
 

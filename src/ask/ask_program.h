@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "ask/dialog_hooks.h"
-#include "shared/host.h"
-#include "shared/menu.h"
+#include "shared/state/host.h"
+#include "shared/screen/menu.h"
 
 namespace zel {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "ask/ask_program.h"
-#include "shared/convert.h"
-#include "shared/field_colour.h"
-#include "shared/screen_frame.h"
-#include "shared/view_display.h"
+#include "shared/state/convert.h"
+#include "shared/screen/field_colour.h"
+#include "shared/state/screen_frame.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 

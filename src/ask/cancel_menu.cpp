@@ -3,8 +3,8 @@
 // heading or the changed total kinds), or the selection of one field.
 
 #include "ask/ask_program.h"
-#include "shared/line_editor.h"
-#include "shared/view_display.h"
+#include "shared/screen/line_editor.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 

@@ -4,7 +4,7 @@
 
 #include "ask/ask_program.h"
 #include "ask/sub_dialogs.h"
-#include "shared/line_editor.h"
+#include "shared/screen/line_editor.h"
 
 namespace zel {
 

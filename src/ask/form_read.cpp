@@ -1,16 +1,16 @@
 // The form choice of ZELASK's output menu: the form name prompt, the name
 // list of the view's forms and the drive, then the form read and checked
-// (shared/form_check.h).
+// (shared/forms/form_check.h).
 
 #include "ask/form_read.h"
 
-#include "shared/form_check.h"
+#include "shared/forms/form_check.h"
 #include "platform/drives.h"
-#include "shared/help_viewer.h"
-#include "shared/host.h"
-#include "shared/line_editor.h"
-#include "shared/name_list.h"
-#include "shared/screen_frame.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/state/host.h"
+#include "shared/screen/line_editor.h"
+#include "shared/forms/name_list.h"
+#include "shared/state/screen_frame.h"
 
 namespace zel {
 namespace {

@@ -4,9 +4,9 @@
 // and both show the menu again.
 
 #include "ask/ask_program.h"
-#include "shared/help_viewer.h"
-#include "shared/line_editor.h"
-#include "shared/menu.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/screen/line_editor.h"
+#include "shared/screen/menu.h"
 
 namespace zel {
 

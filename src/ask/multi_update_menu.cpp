@@ -4,10 +4,10 @@
 
 #include "ask/ask_program.h"
 #include "ask/sub_dialogs.h"
-#include "shared/help_viewer.h"
-#include "shared/line_editor.h"
-#include "shared/screen_frame.h"
-#include "shared/view_display.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/screen/line_editor.h"
+#include "shared/state/screen_frame.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 

@@ -1,9 +1,9 @@
 // The printer number prompt: which of the three printers a list goes to.
 
 #include "ask/ask_program.h"
-#include "shared/help_viewer.h"
-#include "shared/line_editor.h"
-#include "shared/screen_frame.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/screen/line_editor.h"
+#include "shared/state/screen_frame.h"
 
 namespace zel {
 

@@ -1,10 +1,10 @@
 #pragma once
-// ZELASK's query prompt over the query compiler (shared/query_compiler.h),
+// ZELASK's query prompt over the query compiler (shared/eval/query_compiler.h),
 // and the display of a rejected query.
 
 #include <functional>
 
-#include "shared/query_compiler.h"
+#include "shared/eval/query_compiler.h"
 
 namespace zel {
 

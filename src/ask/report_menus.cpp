@@ -6,8 +6,8 @@
 #include "ask/form_read.h"
 #include "ask/selection_table.h"
 #include "ask/sub_dialogs.h"
-#include "shared/line_editor.h"
-#include "shared/view_display.h"
+#include "shared/screen/line_editor.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 

@@ -10,14 +10,14 @@
 
 #include "ask/sort_keys.h"
 #include "ask/sub_dialogs.h"
-#include "shared/convert.h"
-#include "shared/field_colour.h"
-#include "shared/help_viewer.h"
-#include "shared/host.h"
-#include "shared/line_editor.h"
-#include "shared/menu.h"
-#include "shared/screen_frame.h"
-#include "shared/view_display.h"
+#include "shared/state/convert.h"
+#include "shared/screen/field_colour.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/state/host.h"
+#include "shared/screen/line_editor.h"
+#include "shared/screen/menu.h"
+#include "shared/state/screen_frame.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "shared/query_compiler.h"
+#include "shared/eval/query_compiler.h"
 #include "ask/sort_keys.h"
-#include "shared/common_state.h"
-#include "shared/convert.h"
-#include "shared/view_display.h"
+#include "shared/state/common_state.h"
+#include "shared/state/convert.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 namespace {

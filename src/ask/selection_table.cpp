@@ -4,13 +4,13 @@
 #include "ask/selection_table.h"
 
 #include "ask/selection_file.h"
-#include "shared/form_registry.h"
-#include "shared/help_viewer.h"
-#include "shared/host.h"
-#include "shared/line_editor.h"
-#include "shared/name_list.h"
-#include "shared/screen_file.h"
-#include "shared/screen_frame.h"
+#include "shared/forms/form_registry.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/state/host.h"
+#include "shared/screen/line_editor.h"
+#include "shared/forms/name_list.h"
+#include "shared/views/screen_file.h"
+#include "shared/state/screen_frame.h"
 
 namespace zel {
 namespace {

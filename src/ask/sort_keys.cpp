@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "shared/common_state.h"
-#include "shared/number_format.h"
-#include "shared/view_display.h"
+#include "shared/state/common_state.h"
+#include "shared/eval/number_format.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 

@@ -7,9 +7,9 @@
 #include "ask/ask_program.h"
 #include "ask/sort_keys.h"
 #include "platform/keyboard.h"
-#include "shared/line_editor.h"
-#include "shared/screen_frame.h"
-#include "shared/view_display.h"
+#include "shared/screen/line_editor.h"
+#include "shared/state/screen_frame.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "ask/sub_dialogs.h"
-#include "shared/field_colour.h"
-#include "shared/help_viewer.h"
-#include "shared/host.h"
-#include "shared/screen_frame.h"
-#include "shared/view_display.h"
+#include "shared/screen/field_colour.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/state/host.h"
+#include "shared/state/screen_frame.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "entry/entry_session.h"
-#include "shared/compute_eval.h"
-#include "shared/convert.h"
-#include "shared/view_display.h"
+#include "shared/eval/compute_eval.h"
+#include "shared/state/convert.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 

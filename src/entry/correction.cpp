@@ -6,7 +6,7 @@
 
 #include "entry/entry.h"
 #include "entry/entry_session.h"
-#include "shared/view_display.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 

@@ -1,7 +1,7 @@
 #include "entry/entry.h"
 
 #include "entry/entry_session.h"
-#include "shared/view_display.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 namespace {

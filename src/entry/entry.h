@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "shared/host.h"
-#include "shared/record_correction.h"
+#include "shared/state/host.h"
+#include "shared/state/record_correction.h"
 
 namespace zel {
 

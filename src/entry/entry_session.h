@@ -10,12 +10,12 @@
 #include <string_view>
 
 #include "entry/entry.h"
-#include "shared/host.h"
-#include "shared/menu.h"
-#include "shared/program_start.h"
-#include "shared/record_correction.h"
-#include "shared/record_update.h"
-#include "shared/view_files.h"
+#include "shared/state/host.h"
+#include "shared/screen/menu.h"
+#include "shared/state/program_start.h"
+#include "shared/state/record_correction.h"
+#include "shared/views/record_update.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "entry/entry_session.h"
-#include "shared/lookup_check.h"
-#include "shared/field_colour.h"
-#include "shared/help_viewer.h"
-#include "shared/line_editor.h"
-#include "shared/view_display.h"
+#include "shared/lookup/lookup_check.h"
+#include "shared/screen/field_colour.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/screen/line_editor.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 namespace {

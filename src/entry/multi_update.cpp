@@ -14,13 +14,13 @@
 
 #include "entry/entry_session.h"
 #include "entry/read_ahead.h"
-#include "shared/convert.h"
-#include "shared/query_eval.h"
-#include "shared/query_key_range.h"
-#include "shared/report_marks.h"
-#include "shared/screen_file.h"
-#include "shared/screen_frame.h"
-#include "shared/view_display.h"
+#include "shared/state/convert.h"
+#include "shared/eval/query_eval.h"
+#include "shared/eval/query_key_range.h"
+#include "shared/forms/report_marks.h"
+#include "shared/views/screen_file.h"
+#include "shared/state/screen_frame.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 namespace {

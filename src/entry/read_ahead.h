@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/file_slots.h"
-#include "shared/view_files.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "entry/entry_session.h"
-#include "shared/help_viewer.h"
-#include "shared/line_editor.h"
-#include "shared/screen_file.h"
-#include "shared/screen_frame.h"
-#include "shared/view_display.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/screen/line_editor.h"
+#include "shared/views/screen_file.h"
+#include "shared/state/screen_frame.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 

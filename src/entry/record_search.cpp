@@ -8,13 +8,13 @@
 #include <string>
 
 #include "entry/entry_session.h"
-#include "shared/convert.h"
-#include "shared/help_viewer.h"
-#include "shared/line_editor.h"
-#include "shared/query_eval.h"
-#include "shared/query_key_range.h"
-#include "shared/screen_frame.h"
-#include "shared/view_display.h"
+#include "shared/state/convert.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/screen/line_editor.h"
+#include "shared/eval/query_eval.h"
+#include "shared/eval/query_key_range.h"
+#include "shared/state/screen_frame.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 namespace {

@@ -3,14 +3,14 @@
 #include <cctype>
 #include <vector>
 
-#include "shared/lookup_definition.h"
-#include "shared/compute_compiler.h"
-#include "shared/convert.h"
-#include "shared/field_examination.h"
-#include "shared/host.h"
-#include "shared/screen_frame.h"
-#include "shared/view_display.h"
-#include "shared/view_lookup.h"
+#include "shared/lookup/lookup_definition.h"
+#include "shared/eval/compute_compiler.h"
+#include "shared/state/convert.h"
+#include "shared/screen/field_examination.h"
+#include "shared/state/host.h"
+#include "shared/state/screen_frame.h"
+#include "shared/screen/view_display.h"
+#include "shared/views/view_lookup.h"
 
 namespace zel {
 

@@ -5,7 +5,7 @@
 // matched to the master's by label and take the master's lengths, record
 // and index positions, masks, edit specifications and statements.
 
-#include "shared/screen_file.h"
+#include "shared/views/screen_file.h"
 
 namespace zel {
 

@@ -3,11 +3,11 @@
 
 #include "hub/hub.h"
 #include "hub/view_prompt.h"
-#include "shared/help_viewer.h"
-#include "shared/line_editor.h"
-#include "shared/screen_file.h"
-#include "shared/screen_frame.h"
-#include "shared/view_lookup.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/screen/line_editor.h"
+#include "shared/views/screen_file.h"
+#include "shared/state/screen_frame.h"
+#include "shared/views/view_lookup.h"
 
 namespace zel {
 namespace {

@@ -2,15 +2,15 @@
 // the end of data entry.
 
 #include "hub/hub.h"
-#include "shared/index_update.h"
-#include "shared/report_marks.h"
-#include "shared/convert.h"
-#include "shared/help_viewer.h"
-#include "shared/line_editor.h"
-#include "shared/screen_file.h"
-#include "shared/screen_frame.h"
-#include "shared/view_display.h"
-#include "shared/view_files.h"
+#include "shared/views/index_update.h"
+#include "shared/forms/report_marks.h"
+#include "shared/state/convert.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/screen/line_editor.h"
+#include "shared/views/screen_file.h"
+#include "shared/state/screen_frame.h"
+#include "shared/screen/view_display.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 namespace {

@@ -1,9 +1,9 @@
 #include "hub/hub.h"
 
 #include "hub/view_prompt.h"
-#include "shared/help_viewer.h"
-#include "shared/screen_file.h"
-#include "shared/screen_frame.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/views/screen_file.h"
+#include "shared/state/screen_frame.h"
 
 namespace zel {
 

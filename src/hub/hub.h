@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "shared/host.h"
-#include "shared/program_start.h"
-#include "shared/view_files.h"
+#include "shared/state/host.h"
+#include "shared/state/program_start.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "hub/view_prompt.h"
-#include "shared/procedure_file.h"
-#include "shared/adm_record.h"
-#include "shared/convert.h"
-#include "shared/help_viewer.h"
-#include "shared/host.h"
-#include "shared/line_editor.h"
-#include "shared/screen_file.h"
-#include "shared/screen_frame.h"
-#include "shared/view_lookup.h"
+#include "shared/forms/procedure_file.h"
+#include "shared/views/adm_record.h"
+#include "shared/state/convert.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/state/host.h"
+#include "shared/screen/line_editor.h"
+#include "shared/views/screen_file.h"
+#include "shared/state/screen_frame.h"
+#include "shared/views/view_lookup.h"
 
 namespace zel {
 namespace {

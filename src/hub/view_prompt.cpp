@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "shared/host.h"
-#include "shared/line_editor.h"
-#include "shared/screen_file.h"
-#include "shared/screen_frame.h"
+#include "shared/state/host.h"
+#include "shared/screen/line_editor.h"
+#include "shared/views/screen_file.h"
+#include "shared/state/screen_frame.h"
 
 namespace zel {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The dialogues through which a user names a view: the view name prompt,
 // the list of existing names and the numbered selection menu (the report
-// procedure file a chosen procedure names is read in shared/procedure_file.h).
+// procedure file a chosen procedure names is read in shared/forms/procedure_file.h).
 
 #include <string_view>
 

@@ -9,8 +9,8 @@
 
 #include "order/other_file.h"
 #include "platform/screen.h"
-#include "shared/common_state.h"
-#include "shared/screen_file.h"
+#include "shared/state/common_state.h"
+#include "shared/views/screen_file.h"
 
 namespace zel::browser {
 

@@ -10,13 +10,13 @@
 #include "order/browser_text.h"
 #include "order/order_program.h"
 #include "platform/keyboard.h"
-#include "shared/help_viewer.h"
-#include "shared/line_editor.h"
-#include "shared/menu.h"
-#include "shared/screen_file.h"
-#include "shared/screen_frame.h"
-#include "shared/view_display.h"
-#include "shared/view_files.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/screen/line_editor.h"
+#include "shared/screen/menu.h"
+#include "shared/views/screen_file.h"
+#include "shared/state/screen_frame.h"
+#include "shared/screen/view_display.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 namespace {

@@ -1,18 +1,18 @@
 // The form choice of ZELORDER: the form name prompt (a name, or S for the
 // name list of the view's forms), the drive, the form read into the form
-// item table and checked against the view (shared/form_check.h), and the
+// item table and checked against the view (shared/forms/form_check.h), and the
 // start key of a report for the current record's key.
 
 #include <algorithm>
 
 #include "order/order_program.h"
 #include "platform/drives.h"
-#include "shared/form_check.h"
-#include "shared/help_viewer.h"
-#include "shared/line_editor.h"
-#include "shared/name_list.h"
-#include "shared/screen_frame.h"
-#include "shared/view_display.h"
+#include "shared/forms/form_check.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/screen/line_editor.h"
+#include "shared/forms/name_list.h"
+#include "shared/state/screen_frame.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "order/browser_text.h"
 #include "order/order_program.h"
-#include "shared/help_viewer.h"
-#include "shared/line_editor.h"
-#include "shared/menu.h"
-#include "shared/screen_frame.h"
-#include "shared/view_files.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/screen/line_editor.h"
+#include "shared/screen/menu.h"
+#include "shared/state/screen_frame.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 namespace {

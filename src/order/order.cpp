@@ -6,13 +6,13 @@
 
 #include "order/order_program.h"
 #include "platform/keyboard.h"
-#include "shared/help_viewer.h"
-#include "shared/line_editor.h"
-#include "shared/menu.h"
-#include "shared/program_start.h"
-#include "shared/screen_frame.h"
-#include "shared/view_display.h"
-#include "shared/view_files.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/screen/line_editor.h"
+#include "shared/screen/menu.h"
+#include "shared/state/program_start.h"
+#include "shared/state/screen_frame.h"
+#include "shared/screen/view_display.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 

@@ -12,7 +12,7 @@
 
 #include "order/other_file.h"
 #include "platform/screen.h"
-#include "shared/host.h"
+#include "shared/state/host.h"
 
 namespace zel {
 

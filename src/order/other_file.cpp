@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "shared/convert.h"
-#include "shared/host.h"
-#include "shared/screen_file.h"
-#include "shared/screen_frame.h"
-#include "shared/view_display.h"
-#include "shared/view_files.h"
-#include "shared/view_lookup.h"
+#include "shared/state/convert.h"
+#include "shared/state/host.h"
+#include "shared/views/screen_file.h"
+#include "shared/state/screen_frame.h"
+#include "shared/screen/view_display.h"
+#include "shared/views/view_files.h"
+#include "shared/views/view_lookup.h"
 
 namespace zel {
 namespace {

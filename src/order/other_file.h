@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/state_array.h"
+#include "shared/state/state_array.h"
 
 namespace zel {
 

@@ -3,11 +3,11 @@
 // type menu.
 
 #include "order/order_program.h"
-#include "shared/help_viewer.h"
-#include "shared/line_editor.h"
-#include "shared/menu.h"
-#include "shared/screen_frame.h"
-#include "shared/view_display.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/screen/line_editor.h"
+#include "shared/screen/menu.h"
+#include "shared/state/screen_frame.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "shared/common_state.h"
-#include "shared/host.h"
-#include "shared/query_eval.h"
-#include "shared/query_fields.h"
-#include "shared/query_key_range.h"
-#include "shared/view_display.h"
+#include "shared/state/common_state.h"
+#include "shared/state/host.h"
+#include "shared/eval/query_eval.h"
+#include "shared/eval/query_fields.h"
+#include "shared/eval/query_key_range.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 namespace {

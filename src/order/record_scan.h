@@ -10,8 +10,8 @@
 
 #include <optional>
 
-#include "shared/query_fields.h"
-#include "shared/view_files.h"
+#include "shared/eval/query_fields.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 

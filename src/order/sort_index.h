@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/sort_files.h"
+#include "shared/views/sort_files.h"
 
 namespace zel {
 

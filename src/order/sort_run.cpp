@@ -4,11 +4,11 @@
 
 #include "order/record_scan.h"
 #include "order/sort_index.h"
-#include "shared/sort_key_plan.h"
-#include "shared/common_state.h"
-#include "shared/host.h"
-#include "shared/screen_frame.h"
-#include "shared/screen_file.h"
+#include "shared/eval/sort_key_plan.h"
+#include "shared/state/common_state.h"
+#include "shared/state/host.h"
+#include "shared/state/screen_frame.h"
+#include "shared/views/screen_file.h"
 
 namespace zel {
 

@@ -4,7 +4,7 @@
 // sort key; the keys are collected in batches and inserted into the sorted
 // index, which is written to INDEX.SRT and CONTROL.SRT at the end.
 
-#include "shared/view_files.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 

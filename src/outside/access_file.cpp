@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "outside/whole_file.h"
-#include "shared/host.h"
+#include "shared/state/host.h"
 
 namespace zel {
 namespace {

@@ -20,7 +20,7 @@
 #include "outside/config_text.h"
 #include "platform/file_slots.h"
 #include "platform/printer.h"
-#include "shared/common_state.h"
+#include "shared/state/common_state.h"
 
 namespace zel {
 

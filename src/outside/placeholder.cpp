@@ -1,7 +1,7 @@
 #include "outside/placeholder.h"
 
-#include "shared/screen_frame.h"
-#include "shared/view_files.h"
+#include "shared/state/screen_frame.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "shared/host.h"
+#include "shared/state/host.h"
 
 namespace zel {
 

@@ -11,7 +11,7 @@
 #include "print/print.h"
 #include "outside/tools/tools.h"
 #include "outside/zeltop.h"
-#include "shared/host.h"
+#include "shared/state/host.h"
 
 namespace zel {
 

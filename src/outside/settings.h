@@ -9,7 +9,7 @@
 #include <string_view>
 #include <variant>
 
-#include "shared/common_state.h"
+#include "shared/state/common_state.h"
 
 namespace zel {
 

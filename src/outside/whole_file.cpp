@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "shared/host.h"
+#include "shared/state/host.h"
 
 namespace zel {
 

@@ -10,9 +10,9 @@
 #include "outside/jobs/zeljobs.h"
 #include "outside/menu_items.h"
 #include "outside/password_prompt.h"
-#include "shared/help_viewer.h"
-#include "shared/line_editor.h"
-#include "shared/screen_frame.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/screen/line_editor.h"
+#include "shared/state/screen_frame.h"
 
 namespace zel {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shared/common_state.h"
-#include "shared/form_file.h"
+#include "shared/state/common_state.h"
+#include "shared/forms/form_file.h"
 
 namespace zel {
 

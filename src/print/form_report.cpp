@@ -9,10 +9,10 @@
 
 #include "print/print_keys.h"
 #include "print/print_program.h"
-#include "shared/record_source.h"
-#include "shared/convert.h"
-#include "shared/number_format.h"
-#include "shared/view_display.h"
+#include "shared/views/record_source.h"
+#include "shared/state/convert.h"
+#include "shared/eval/number_format.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 namespace {

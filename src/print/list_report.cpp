@@ -7,12 +7,12 @@
 
 #include "print/print_keys.h"
 #include "print/print_program.h"
-#include "shared/record_source.h"
-#include "shared/compute_eval.h"
-#include "shared/convert.h"
-#include "shared/line_editor.h"
-#include "shared/number_format.h"
-#include "shared/view_display.h"
+#include "shared/views/record_source.h"
+#include "shared/eval/compute_eval.h"
+#include "shared/state/convert.h"
+#include "shared/screen/line_editor.h"
+#include "shared/eval/number_format.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 namespace {

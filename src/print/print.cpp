@@ -7,11 +7,11 @@
 
 #include "print/print_keys.h"
 #include "print/print_program.h"
-#include "shared/convert.h"
-#include "shared/line_editor.h"
-#include "shared/program_start.h"
-#include "shared/screen_frame.h"
-#include "shared/view_display.h"
+#include "shared/state/convert.h"
+#include "shared/screen/line_editor.h"
+#include "shared/state/program_start.h"
+#include "shared/state/screen_frame.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 

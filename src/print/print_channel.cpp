@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "print/print_keys.h"
-#include "shared/help_viewer.h"
-#include "shared/host.h"
-#include "shared/screen_frame.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/state/host.h"
+#include "shared/state/screen_frame.h"
 
 namespace zel {
 namespace {

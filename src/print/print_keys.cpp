@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "shared/host.h"
-#include "shared/line_editor.h"
+#include "shared/state/host.h"
+#include "shared/screen/line_editor.h"
 
 namespace zel {
 namespace {

@@ -14,8 +14,8 @@
 #include "print/print_channel.h"
 #include "print/report_totals.h"
 #include "print/screen_viewer.h"
-#include "shared/host.h"
-#include "shared/view_files.h"
+#include "shared/state/host.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "print/print_keys.h"
-#include "shared/help_viewer.h"
-#include "shared/host.h"
-#include "shared/line_editor.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/state/host.h"
+#include "shared/screen/line_editor.h"
 
 namespace zel {
 namespace {

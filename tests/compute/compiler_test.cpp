@@ -1,4 +1,4 @@
-#include "shared/compute_compiler.h"
+#include "shared/eval/compute_compiler.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "compute_fixture.h"
 #include "platform/key_script.h"
-#include "shared/host.h"
+#include "shared/state/host.h"
 #include "temp_home.h"
 
 namespace zel {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "shared/compute_compiler.h"
-#include "shared/common_state.h"
+#include "shared/eval/compute_compiler.h"
+#include "shared/state/common_state.h"
 
 namespace zel {
 

@@ -1,4 +1,4 @@
-#include "shared/dates.h"
+#include "shared/state/dates.h"
 
 #include <gtest/gtest.h>
 

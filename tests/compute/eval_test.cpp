@@ -1,4 +1,4 @@
-#include "shared/compute_eval.h"
+#include "shared/eval/compute_eval.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "compute_fixture.h"
-#include "shared/common_state.h"
-#include "shared/dates.h"
+#include "shared/state/common_state.h"
+#include "shared/state/dates.h"
 
 namespace zel {
 namespace {

@@ -18,9 +18,9 @@
 
 #include "entry/entry.h"
 #include "outside/menu_items.h"
-#include "shared/convert.h"
-#include "shared/view_display.h"
-#include "shared/view_files.h"
+#include "shared/state/convert.h"
+#include "shared/screen/view_display.h"
+#include "shared/views/view_files.h"
 #include "test_host.h"
 
 namespace zel {

@@ -8,8 +8,8 @@
 
 #include "entry/assigned_value.h"
 #include "entry_fixture.h"
-#include "shared/compute_compiler.h"
-#include "shared/field_examination.h"
+#include "shared/eval/compute_compiler.h"
+#include "shared/screen/field_examination.h"
 
 namespace zel {
 namespace {

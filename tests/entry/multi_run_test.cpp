@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "shared/query_compiler.h"
+#include "shared/eval/query_compiler.h"
 #include "entry_fixture.h"
-#include "shared/query_key_range.h"
-#include "shared/view_lookup.h"
-#include "shared/view_recovery.h"
+#include "shared/eval/query_key_range.h"
+#include "shared/views/view_lookup.h"
+#include "shared/views/view_recovery.h"
 
 namespace zel {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shared/field_examination.h"
-#include "shared/layout_check.h"
+#include "shared/screen/field_examination.h"
+#include "shared/screen/layout_check.h"
 #include "view_fixture.h"
 
 namespace zel {

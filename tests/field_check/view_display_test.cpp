@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shared/view_display.h"
+#include "shared/screen/view_display.h"
 #include "view_fixture.h"
 
 namespace zel {

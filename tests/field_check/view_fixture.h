@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/key_script.h"
-#include "shared/host.h"
+#include "shared/state/host.h"
 #include "temp_home.h"
 
 namespace zel::testing {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "outside/help_source.h"
-#include "shared/help_viewer.h"
+#include "shared/screen/help_viewer.h"
 #include "test_host.h"
 
 namespace zel {

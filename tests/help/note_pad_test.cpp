@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "help_fixture.h"
-#include "shared/line_editor.h"
+#include "shared/screen/line_editor.h"
 
 namespace zel {
 namespace {

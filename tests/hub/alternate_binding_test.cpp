@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "hub/alternate_binding.h"
-#include "shared/compute_compiler.h"
-#include "shared/field_examination.h"
+#include "shared/eval/compute_compiler.h"
+#include "shared/screen/field_examination.h"
 #include "test_host.h"
 
 namespace zel {

@@ -12,11 +12,11 @@
 
 #include "hub/hub.h"
 #include "outside/zeltop.h"
-#include "shared/adm_record.h"
-#include "shared/convert.h"
-#include "shared/screen_file.h"
+#include "shared/views/adm_record.h"
+#include "shared/state/convert.h"
+#include "shared/views/screen_file.h"
 #include "platform/key_script.h"
-#include "shared/host.h"
+#include "shared/state/host.h"
 #include "temp_home.h"
 
 namespace zel {

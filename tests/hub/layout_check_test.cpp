@@ -1,12 +1,12 @@
-#include "shared/layout_check.h"
+#include "shared/screen/layout_check.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "shared/report_marks.h"
-#include "shared/adm_record.h"
-#include "shared/convert.h"
+#include "shared/forms/report_marks.h"
+#include "shared/views/adm_record.h"
+#include "shared/state/convert.h"
 #include "test_host.h"
 
 namespace zel {

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "hub/view_prompt.h"
-#include "shared/adm_record.h"
-#include "shared/convert.h"
+#include "shared/views/adm_record.h"
+#include "shared/state/convert.h"
 #include "test_host.h"
 
 namespace zel {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "pack/zel_job.h"
-#include "shared/adm_record.h"
-#include "shared/convert.h"
+#include "shared/views/adm_record.h"
+#include "shared/state/convert.h"
 
 namespace zel {
 

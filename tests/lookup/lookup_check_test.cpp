@@ -2,7 +2,7 @@
 // blank values, a typed key that is the beginning of a longer table key,
 // and the copy of fields from the record found.
 
-#include "shared/lookup_check.h"
+#include "shared/lookup/lookup_check.h"
 #include "lookup_fixture.h"
 
 namespace zel {

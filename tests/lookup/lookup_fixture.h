@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "shared/compute_compiler.h"
-#include "shared/lookup_definition.h"
-#include "shared/lookup_table.h"
+#include "shared/eval/compute_compiler.h"
+#include "shared/lookup/lookup_definition.h"
+#include "shared/lookup/lookup_table.h"
 #include "outside/config_reader.h"
-#include "shared/adm_record.h"
-#include "shared/convert.h"
-#include "shared/lookup_rows.h"
-#include "shared/view_display.h"
+#include "shared/views/adm_record.h"
+#include "shared/state/convert.h"
+#include "shared/lookup/lookup_rows.h"
+#include "shared/screen/view_display.h"
 #include "test_host.h"
 
 namespace zel {

@@ -1,10 +1,10 @@
 // Building the lookup table: the keys of the lookup file in bands, shared
 // band sets, the copy positions, and messages 27 to 30 with the question.
 
-#include "shared/lookup_check.h"
+#include "shared/lookup/lookup_check.h"
 #include "lookup_fixture.h"
 #include "outside/menu_items.h"
-#include "shared/help_viewer.h"
+#include "shared/screen/help_viewer.h"
 
 namespace zel {
 namespace {

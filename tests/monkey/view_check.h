@@ -9,7 +9,7 @@
 #include "outside/pack/pack_host.h"
 #include "outside/pack/pack_jobs.h"
 #include "platform/keyboard.h"
-#include "shared/view_check.h"
+#include "shared/views/view_check.h"
 
 namespace zel {
 

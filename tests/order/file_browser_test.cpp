@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "order_fixture.h"
-#include "shared/adm_record.h"
+#include "shared/views/adm_record.h"
 
 namespace zel {
 namespace {

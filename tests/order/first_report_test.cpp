@@ -14,9 +14,9 @@
 
 #include "outside/programs.h"
 #include "platform/key_script.h"
-#include "shared/convert.h"
-#include "shared/host.h"
-#include "shared/sort_files.h"
+#include "shared/state/convert.h"
+#include "shared/state/host.h"
+#include "shared/views/sort_files.h"
 #include "temp_home.h"
 
 namespace zel {

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "order_fixture.h"
-#include "shared/form_registry.h"
+#include "shared/forms/form_registry.h"
 
 namespace zel {
 namespace {

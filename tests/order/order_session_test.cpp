@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "order_fixture.h"
-#include "shared/sort_files.h"
+#include "shared/views/sort_files.h"
 
 namespace zel {
 namespace {

@@ -10,9 +10,9 @@
 #include <random>
 #include <tuple>
 
-#include "shared/sort_key_plan.h"
+#include "shared/eval/sort_key_plan.h"
 #include "order/sort_run.h"
-#include "shared/sort_files.h"
+#include "shared/views/sort_files.h"
 #include "view_files/view_fixture.h"
 
 namespace zel {

@@ -16,8 +16,8 @@
 #include "outside/pack/record_selection.h"
 #include "outside/tools/view_writer.h"
 #include "platform/file_faults.h"
-#include "shared/common_state.h"
-#include "shared/query_compiler.h"
+#include "shared/state/common_state.h"
+#include "shared/eval/query_compiler.h"
 #include "zel_job.h"
 
 namespace zel {

@@ -14,8 +14,8 @@
 #include "outside/pack/pack_host.h"
 #include "outside/pack/pack_jobs.h"
 #include "outside/pack/record_selection.h"
-#include "shared/common_state.h"
-#include "shared/query_compiler.h"
+#include "shared/state/common_state.h"
+#include "shared/eval/query_compiler.h"
 #include "zel_job.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "outside/pack/zelpack.h"
-#include "shared/common_state.h"
+#include "shared/state/common_state.h"
 #include "test_host.h"
 
 namespace zel {

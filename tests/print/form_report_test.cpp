@@ -8,7 +8,7 @@
 
 #include "print/form_layout.h"
 #include "print_fixture.h"
-#include "shared/form_file.h"
+#include "shared/forms/form_file.h"
 
 namespace zel {
 namespace {

@@ -22,11 +22,11 @@
 #include "outside/programs.h"
 #include "platform/codepage.h"
 #include "platform/key_script.h"
-#include "shared/host.h"
-#include "shared/number_format.h"
-#include "shared/record_update.h"
-#include "shared/sort_files.h"
-#include "shared/view_files.h"
+#include "shared/state/host.h"
+#include "shared/eval/number_format.h"
+#include "shared/views/record_update.h"
+#include "shared/views/sort_files.h"
+#include "shared/views/view_files.h"
 #include "temp_home.h"
 
 namespace zel {

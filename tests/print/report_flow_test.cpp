@@ -5,9 +5,9 @@
 
 #include <unistd.h>
 
-#include "shared/query_compiler.h"
+#include "shared/eval/query_compiler.h"
 #include "print_fixture.h"
-#include "shared/query_key_range.h"
+#include "shared/eval/query_key_range.h"
 
 namespace zel {
 namespace {

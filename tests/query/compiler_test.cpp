@@ -1,5 +1,5 @@
-#include "shared/query_compiler.h"
-#include "shared/query_key_range.h"
+#include "shared/eval/query_compiler.h"
+#include "shared/eval/query_key_range.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "query_fixture.h"
-#include "shared/query_eval.h"
-#include "shared/query_fields.h"
+#include "shared/eval/query_eval.h"
+#include "shared/eval/query_fields.h"
 
 namespace zel {
 namespace {

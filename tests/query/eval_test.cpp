@@ -1,4 +1,4 @@
-#include "shared/query_eval.h"
+#include "shared/eval/query_eval.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 #include "platform/key_script.h"
 #include "query_fixture.h"
-#include "shared/host.h"
-#include "shared/query_fields.h"
+#include "shared/state/host.h"
+#include "shared/eval/query_fields.h"
 #include "temp_home.h"
 
 namespace zel {

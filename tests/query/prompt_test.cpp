@@ -2,7 +2,7 @@
 
 #include "ask/query_prompt.h"
 #include "query_fixture.h"
-#include "shared/line_editor.h"
+#include "shared/screen/line_editor.h"
 #include "test_host.h"
 
 namespace zel {

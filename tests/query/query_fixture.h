@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ask/query_prompt.h"
-#include "shared/common_state.h"
+#include "shared/state/common_state.h"
 
 namespace zel::testing {
 

@@ -1,9 +1,9 @@
-#include "shared/screen_file.h"
+#include "shared/views/screen_file.h"
 
 #include <gtest/gtest.h>
 
-#include "shared/adm_record.h"
-#include "shared/view_lookup.h"
+#include "shared/views/adm_record.h"
+#include "shared/views/view_lookup.h"
 #include "view_files_fixture.h"
 
 namespace zel {

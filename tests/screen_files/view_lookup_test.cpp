@@ -1,8 +1,8 @@
-#include "shared/view_lookup.h"
+#include "shared/views/view_lookup.h"
 
 #include <gtest/gtest.h>
 
-#include "shared/screen_file.h"
+#include "shared/views/screen_file.h"
 #include "view_files_fixture.h"
 
 namespace zel {

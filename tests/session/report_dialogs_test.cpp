@@ -10,7 +10,7 @@
 
 #include "outside/programs.h"
 #include "platform/key_script.h"
-#include "shared/host.h"
+#include "shared/state/host.h"
 #include "temp_home.h"
 
 namespace zel {

@@ -1,4 +1,4 @@
-#include "shared/convert.h"
+#include "shared/state/convert.h"
 
 #include <gtest/gtest.h>
 

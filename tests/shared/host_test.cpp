@@ -1,4 +1,4 @@
-#include "shared/host.h"
+#include "shared/state/host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "shared/number_format.h"
+#include "shared/eval/number_format.h"
 
 #include <gtest/gtest.h>
 
-#include "shared/view_display.h"
+#include "shared/screen/view_display.h"
 #include "test_host.h"
 
 namespace zel {

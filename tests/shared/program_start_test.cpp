@@ -1,8 +1,8 @@
-#include "shared/program_start.h"
+#include "shared/state/program_start.h"
 
 #include <gtest/gtest.h>
 
-#include "shared/common_state.h"
+#include "shared/state/common_state.h"
 
 namespace zel {
 namespace {

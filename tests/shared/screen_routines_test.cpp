@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "shared/field_colour.h"
-#include "shared/line_editor.h"
-#include "shared/menu.h"
-#include "shared/screen_frame.h"
+#include "shared/screen/field_colour.h"
+#include "shared/screen/line_editor.h"
+#include "shared/screen/menu.h"
+#include "shared/state/screen_frame.h"
 #include "test_host.h"
 
 namespace zel {

@@ -1,11 +1,11 @@
-#include "shared/sort_files.h"
+#include "shared/views/sort_files.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "shared/convert.h"
+#include "shared/state/convert.h"
 #include "test_host.h"
 
 namespace zel {

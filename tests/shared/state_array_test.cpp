@@ -1,4 +1,4 @@
-#include "shared/common_state.h"
+#include "shared/state/common_state.h"
 
 #include <gtest/gtest.h>
 

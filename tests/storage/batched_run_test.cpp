@@ -11,10 +11,10 @@
 #include <regex>
 
 #include "../monkey/view_check.h"
-#include "shared/query_compiler.h"
+#include "shared/eval/query_compiler.h"
 #include "entry/entry.h"
 #include "platform/file_faults.h"
-#include "shared/query_key_range.h"
+#include "shared/eval/query_key_range.h"
 #include "storage_session.h"
 
 namespace zel {

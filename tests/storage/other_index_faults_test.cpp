@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "shared/index_update.h"
+#include "shared/views/index_update.h"
 #include "monkey/view_check.h"
-#include "shared/adm_record.h"
-#include "shared/convert.h"
+#include "shared/views/adm_record.h"
+#include "shared/state/convert.h"
 #include "storage_session.h"
 #include "temp_home.h"
 

@@ -17,12 +17,12 @@
 
 #include "outside/config_reader.h"
 #include "platform/machine.h"
-#include "shared/host.h"
-#include "shared/record_update.h"
-#include "shared/screen_file.h"
-#include "shared/view_files.h"
-#include "shared/view_lookup.h"
-#include "shared/view_recovery.h"
+#include "shared/state/host.h"
+#include "shared/views/record_update.h"
+#include "shared/views/screen_file.h"
+#include "shared/views/view_files.h"
+#include "shared/views/view_lookup.h"
+#include "shared/views/view_recovery.h"
 #include "temp_home.h"
 
 namespace zel {

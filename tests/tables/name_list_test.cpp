@@ -1,7 +1,7 @@
 // The scrolling name list: the names FORM.ADM registers for the view and
 // access name, one at a time in the prompt's input area.
 
-#include "shared/name_list.h"
+#include "shared/forms/name_list.h"
 #include "table_fixture.h"
 
 namespace zel {

@@ -2,7 +2,7 @@
 // left alone when a table is saved again, removed by moving the last entry
 // into its place, and a name that another view owns refused.
 
-#include "shared/form_registry.h"
+#include "shared/forms/form_registry.h"
 #include "table_fixture.h"
 
 namespace zel {

@@ -1,10 +1,10 @@
 // Saving a selection table: the bytes of the .SEL file and of its FORM.ADM
 // entry, loading it back, and the tables that cannot be kept or loaded.
 
-#include "shared/query_compiler.h"
+#include "shared/eval/query_compiler.h"
 #include "ask/selection_file.h"
 #include "ask/selection_table.h"
-#include "shared/convert.h"
+#include "shared/state/convert.h"
 #include "table_fixture.h"
 
 namespace zel {

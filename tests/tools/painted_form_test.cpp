@@ -13,9 +13,9 @@
 #include "outside/tools/painted_form.h"
 #include "platform/file_faults.h"
 #include "print/form_layout.h"
-#include "shared/form_check.h"
-#include "shared/form_file.h"
-#include "shared/form_registry.h"
+#include "shared/forms/form_check.h"
+#include "shared/forms/form_file.h"
+#include "shared/forms/form_registry.h"
 #include "test_host.h"
 
 namespace zel {

@@ -11,12 +11,12 @@
 #include "outside/tools/field_settings.h"
 #include "outside/tools/painted_view.h"
 #include "outside/tools/view_writer.h"
-#include "shared/adm_record.h"
-#include "shared/field_examination.h"
-#include "shared/layout_check.h"
-#include "shared/screen_file.h"
-#include "shared/view_display.h"
-#include "shared/view_lookup.h"
+#include "shared/views/adm_record.h"
+#include "shared/screen/field_examination.h"
+#include "shared/screen/layout_check.h"
+#include "shared/views/screen_file.h"
+#include "shared/screen/view_display.h"
+#include "shared/views/view_lookup.h"
 #include "test_host.h"
 
 namespace zel {

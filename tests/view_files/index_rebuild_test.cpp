@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <random>
 
-#include "shared/view_recovery.h"
+#include "shared/views/view_recovery.h"
 #include "view_fixture.h"
 
 namespace zel {

@@ -1,4 +1,4 @@
-#include "shared/record_update.h"
+#include "shared/views/record_update.h"
 
 #include <gtest/gtest.h>
 

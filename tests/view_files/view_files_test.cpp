@@ -1,4 +1,4 @@
-#include "shared/view_files.h"
+#include "shared/views/view_files.h"
 
 #include <gtest/gtest.h>
 

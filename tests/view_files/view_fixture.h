@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "shared/convert.h"
-#include "shared/record_update.h"
-#include "shared/view_files.h"
+#include "shared/state/convert.h"
+#include "shared/views/record_update.h"
+#include "shared/views/view_files.h"
 #include "test_host.h"
 
 namespace zel {

@@ -10,9 +10,9 @@
 #include "outside/programs.h"
 #include "outside/zeltop.h"
 #include "platform/machine.h"
-#include "shared/adm_record.h"
-#include "shared/host.h"
-#include "shared/screen_file.h"
+#include "shared/views/adm_record.h"
+#include "shared/state/host.h"
+#include "shared/views/screen_file.h"
 
 namespace zel {
 namespace {

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "shared/convert.h"
-#include "shared/form_file.h"
-#include "shared/host.h"
-#include "shared/screen_file.h"
-#include "shared/selection_header.h"
-#include "shared/view_lookup.h"
+#include "shared/state/convert.h"
+#include "shared/forms/form_file.h"
+#include "shared/state/host.h"
+#include "shared/views/screen_file.h"
+#include "shared/forms/selection_header.h"
+#include "shared/views/view_lookup.h"
 
 namespace zel {
 namespace {

@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "outside/jobs/step_check.h"
-#include "shared/adm_record.h"
-#include "shared/convert.h"
-#include "shared/procedure_file.h"
-#include "shared/screen_file.h"
-#include "shared/screen_frame.h"
+#include "shared/views/adm_record.h"
+#include "shared/state/convert.h"
+#include "shared/forms/procedure_file.h"
+#include "shared/views/screen_file.h"
+#include "shared/state/screen_frame.h"
 
 namespace zel {
 namespace {

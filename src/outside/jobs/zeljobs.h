@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/host.h"
+#include "shared/state/host.h"
 
 namespace zel {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "shared/common_state.h"
-#include "shared/program_start.h"
-#include "shared/record_correction.h"
-#include "shared/record_source.h"
-#include "shared/screen_frame.h"
-#include "shared/view_files.h"
+#include "shared/state/common_state.h"
+#include "shared/state/program_start.h"
+#include "shared/state/record_correction.h"
+#include "shared/views/record_source.h"
+#include "shared/state/screen_frame.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 namespace {

@@ -15,10 +15,10 @@
 #include "outside/tools/view_writer.h"
 #include "outside/whole_file.h"
 #include "platform/codepage.h"
-#include "shared/common_state.h"
-#include "shared/screen_file.h"
-#include "shared/view_display.h"
-#include "shared/view_recovery.h"
+#include "shared/state/common_state.h"
+#include "shared/views/screen_file.h"
+#include "shared/screen/view_display.h"
+#include "shared/views/view_recovery.h"
 
 namespace zel {
 

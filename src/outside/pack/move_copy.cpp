@@ -10,13 +10,13 @@
 #include "outside/pack/pack_host.h"
 #include "outside/tools/adm_file.h"
 #include "platform/codepage.h"
-#include "shared/common_state.h"
-#include "shared/host.h"
-#include "shared/index_update.h"
-#include "shared/record_update.h"
-#include "shared/screen_file.h"
-#include "shared/view_display.h"
-#include "shared/view_files.h"
+#include "shared/state/common_state.h"
+#include "shared/state/host.h"
+#include "shared/views/index_update.h"
+#include "shared/views/record_update.h"
+#include "shared/views/screen_file.h"
+#include "shared/screen/view_display.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 

@@ -6,13 +6,13 @@
 #include <sstream>
 
 #include "outside/config_reader.h"
-#include "shared/adm_record.h"
-#include "shared/common_state.h"
-#include "shared/screen_file.h"
-#include "shared/view_display.h"
-#include "shared/view_files.h"
-#include "shared/view_lookup.h"
-#include "shared/view_recovery.h"
+#include "shared/views/adm_record.h"
+#include "shared/state/common_state.h"
+#include "shared/views/screen_file.h"
+#include "shared/screen/view_display.h"
+#include "shared/views/view_files.h"
+#include "shared/views/view_lookup.h"
+#include "shared/views/view_recovery.h"
 
 namespace zel {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "shared/host.h"
+#include "shared/state/host.h"
 
 namespace zel {
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "outside/pack/pack_host.h"
-#include "shared/common_state.h"
-#include "shared/query_key_range.h"
-#include "shared/record_source.h"
-#include "shared/sort_key_plan.h"
-#include "shared/view_display.h"
-#include "shared/view_files.h"
+#include "shared/state/common_state.h"
+#include "shared/eval/query_key_range.h"
+#include "shared/views/record_source.h"
+#include "shared/eval/sort_key_plan.h"
+#include "shared/screen/view_display.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 

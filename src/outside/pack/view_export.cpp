@@ -8,11 +8,11 @@
 #include "outside/pack/pack_jobs.h"
 #include "outside/pack/record_selection.h"
 #include "platform/codepage.h"
-#include "shared/common_state.h"
-#include "shared/line_editor.h"
-#include "shared/query_compiler.h"
-#include "shared/view_display.h"
-#include "shared/view_files.h"
+#include "shared/state/common_state.h"
+#include "shared/screen/line_editor.h"
+#include "shared/eval/query_compiler.h"
+#include "shared/screen/view_display.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 

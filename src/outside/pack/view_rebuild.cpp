@@ -4,13 +4,13 @@
 
 #include "outside/pack/pack_host.h"
 #include "outside/pack/pack_jobs.h"
-#include "shared/common_state.h"
-#include "shared/index_update.h"
-#include "shared/screen_file.h"
-#include "shared/view_check.h"
-#include "shared/view_files.h"
-#include "shared/view_lookup.h"
-#include "shared/view_recovery.h"
+#include "shared/state/common_state.h"
+#include "shared/views/index_update.h"
+#include "shared/views/screen_file.h"
+#include "shared/views/view_check.h"
+#include "shared/views/view_files.h"
+#include "shared/views/view_lookup.h"
+#include "shared/views/view_recovery.h"
 
 namespace zel {
 

@@ -9,13 +9,13 @@
 #include "outside/pack/pack_jobs.h"
 #include "outside/pack/record_selection.h"
 #include "outside/tools/tool_prompts.h"
-#include "shared/common_state.h"
-#include "shared/index_update.h"
-#include "shared/program_start.h"
-#include "shared/screen_file.h"
-#include "shared/screen_frame.h"
-#include "shared/view_display.h"
-#include "shared/view_files.h"
+#include "shared/state/common_state.h"
+#include "shared/views/index_update.h"
+#include "shared/state/program_start.h"
+#include "shared/views/screen_file.h"
+#include "shared/state/screen_frame.h"
+#include "shared/screen/view_display.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "shared/host.h"
+#include "shared/state/host.h"
 
 namespace zel {
 

@@ -8,11 +8,11 @@
 #include "outside/password_prompt.h"
 #include "outside/tools/adm_file.h"
 #include "outside/tools/tool_prompts.h"
-#include "shared/convert.h"
-#include "shared/host.h"
-#include "shared/line_editor.h"
-#include "shared/screen_frame.h"
-#include "shared/view_files.h"
+#include "shared/state/convert.h"
+#include "shared/state/host.h"
+#include "shared/screen/line_editor.h"
+#include "shared/state/screen_frame.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 namespace {

@@ -1,8 +1,8 @@
 #include "outside/tools/adm_file.h"
 
 #include "outside/whole_file.h"
-#include "shared/host.h"
-#include "shared/screen_file.h"
+#include "shared/state/host.h"
+#include "shared/views/screen_file.h"
 
 namespace zel {
 

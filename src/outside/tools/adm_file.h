@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/drives.h"
-#include "shared/adm_record.h"
+#include "shared/views/adm_record.h"
 
 namespace zel {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "outside/tools/tool_prompts.h"
-#include "shared/compute_compiler.h"
-#include "shared/convert.h"
-#include "shared/field_examination.h"
-#include "shared/host.h"
-#include "shared/layout_check.h"
-#include "shared/line_editor.h"
-#include "shared/screen_frame.h"
-#include "shared/view_display.h"
+#include "shared/eval/compute_compiler.h"
+#include "shared/state/convert.h"
+#include "shared/screen/field_examination.h"
+#include "shared/state/host.h"
+#include "shared/screen/layout_check.h"
+#include "shared/screen/line_editor.h"
+#include "shared/state/screen_frame.h"
+#include "shared/screen/view_display.h"
 
 namespace zel {
 namespace {

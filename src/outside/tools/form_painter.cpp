@@ -8,12 +8,12 @@
 #include "outside/tools/tool_prompts.h"
 #include "outside/tools/view_painter.h"
 #include "outside/whole_file.h"
-#include "shared/convert.h"
-#include "shared/form_file.h"
-#include "shared/host.h"
-#include "shared/screen_file.h"
-#include "shared/screen_frame.h"
-#include "shared/view_files.h"
+#include "shared/state/convert.h"
+#include "shared/forms/form_file.h"
+#include "shared/state/host.h"
+#include "shared/views/screen_file.h"
+#include "shared/state/screen_frame.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 namespace {

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "outside/whole_file.h"
-#include "shared/convert.h"
-#include "shared/form_file.h"
-#include "shared/form_registry.h"
-#include "shared/host.h"
-#include "shared/screen_file.h"
-#include "shared/screen_frame.h"
-#include "shared/view_display.h"
-#include "shared/view_files.h"
+#include "shared/state/convert.h"
+#include "shared/forms/form_file.h"
+#include "shared/forms/form_registry.h"
+#include "shared/state/host.h"
+#include "shared/views/screen_file.h"
+#include "shared/state/screen_frame.h"
+#include "shared/screen/view_display.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 namespace {

@@ -5,13 +5,13 @@
 
 #include "outside/tools/layout_records.h"
 #include "outside/whole_file.h"
-#include "shared/common_state.h"
-#include "shared/host.h"
-#include "shared/set_commit.h"
-#include "shared/view_check.h"
-#include "shared/view_display.h"
-#include "shared/view_lookup.h"
-#include "shared/view_recovery.h"
+#include "shared/state/common_state.h"
+#include "shared/state/host.h"
+#include "shared/views/set_commit.h"
+#include "shared/views/view_check.h"
+#include "shared/screen/view_display.h"
+#include "shared/views/view_lookup.h"
+#include "shared/views/view_recovery.h"
 
 namespace zel {
 namespace {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "outside/tools/painted_view.h"
-#include "shared/screen_file.h"
+#include "shared/views/screen_file.h"
 
 namespace zel {
 

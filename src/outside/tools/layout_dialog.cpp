@@ -11,12 +11,12 @@
 #include "outside/tools/view_painter.h"
 #include "outside/tools/view_writer.h"
 #include "outside/whole_file.h"
-#include "shared/compute_compiler.h"
-#include "shared/convert.h"
-#include "shared/field_examination.h"
-#include "shared/host.h"
-#include "shared/screen_frame.h"
-#include "shared/view_files.h"
+#include "shared/eval/compute_compiler.h"
+#include "shared/state/convert.h"
+#include "shared/screen/field_examination.h"
+#include "shared/state/host.h"
+#include "shared/state/screen_frame.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "shared/common_state.h"
-#include "shared/convert.h"
+#include "shared/state/common_state.h"
+#include "shared/state/convert.h"
 
 namespace zel {
 namespace {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/adm_record.h"
-#include "shared/screen_file.h"
+#include "shared/views/adm_record.h"
+#include "shared/views/screen_file.h"
 
 namespace zel {
 

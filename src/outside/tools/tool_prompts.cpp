@@ -1,9 +1,9 @@
 #include "outside/tools/tool_prompts.h"
 
-#include "shared/help_viewer.h"
-#include "shared/host.h"
-#include "shared/line_editor.h"
-#include "shared/screen_frame.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/state/host.h"
+#include "shared/screen/line_editor.h"
+#include "shared/state/screen_frame.h"
 
 namespace zel {
 

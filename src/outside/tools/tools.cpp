@@ -9,11 +9,11 @@
 #include "outside/tools/procedure_composer.h"
 #include "outside/tools/tool_prompts.h"
 #include "outside/tools/view_designer.h"
-#include "shared/help_viewer.h"
-#include "shared/line_editor.h"
-#include "shared/program_start.h"
-#include "shared/screen_frame.h"
-#include "shared/view_files.h"
+#include "shared/screen/help_viewer.h"
+#include "shared/screen/line_editor.h"
+#include "shared/state/program_start.h"
+#include "shared/state/screen_frame.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 namespace {

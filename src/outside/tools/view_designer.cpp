@@ -5,10 +5,10 @@
 #include "outside/tools/tool_prompts.h"
 #include "outside/tools/view_painter.h"
 #include "outside/tools/view_writer.h"
-#include "shared/convert.h"
-#include "shared/host.h"
-#include "shared/line_editor.h"
-#include "shared/screen_frame.h"
+#include "shared/state/convert.h"
+#include "shared/state/host.h"
+#include "shared/screen/line_editor.h"
+#include "shared/state/screen_frame.h"
 
 namespace zel {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "outside/tools/adm_file.h"
 #include "outside/whole_file.h"
-#include "shared/host.h"
-#include "shared/screen_file.h"
-#include "shared/view_files.h"
+#include "shared/state/host.h"
+#include "shared/views/screen_file.h"
+#include "shared/views/view_files.h"
 
 namespace zel {
 

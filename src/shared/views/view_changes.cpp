@@ -1,0 +1,343 @@
+// The acknowledged changes of ViewFiles: the pages a change writes are
+// held until the change is whole, go into the view's journal, then into
+// the index and data files (see view_journal.h and docs/storage.md).
+
+#include <algorithm>
+
+#include "shared/state/host.h"
+#include "shared/views/screen_file.h"
+#include "shared/views/view_files.h"
+
+namespace zel {
+namespace {
+
+constexpr std::size_t kLogBatch = 16384;  // bytes of log lines held back at most
+constexpr long kRunGap = 2048;            // bytes between two pages written in one run at most
+
+}  // namespace
+
+void ViewFiles::remove_journal() {
+  const CommonState& st = host_.state();
+  const std::string jn = journal_name(st.ctl_name);
+  if (jn.empty()) return;
+  FileSlots& files = host_.files();
+  const std::string name = name_in_data_dir(st, jn);
+  if (files.is_open(view_slot::kJournal)) files.close(view_slot::kJournal);
+  // A journal left behind (or brought back by a power loss, so its removal
+  // need not be forced to the disk) holds only changes the files hold
+  // already; replaying them again at the next start gives the same files.
+  if (file_exists(host_.drives(), name)) files.remove(name, false);
+}
+
+bool ViewFiles::held(int slot) const {
+  return staging_ && (slot == view_slot::kIndex || slot == view_slot::kData);
+}
+
+const PageWrite* ViewFiles::held_page(int slot, long record) const {
+  if (!held(slot)) return nullptr;
+  const auto& at = pending_at_[slot == view_slot::kIndex ? 0 : 1];
+  const auto it = at.find(record);
+  return it == at.end() ? nullptr : &pending_[it->second];
+}
+
+FileError ViewFiles::fetch(int slot, long record, bool cached) {
+  FileSlots& files = host_.files();
+  if (const PageWrite* p = held_page(slot, record)) {
+    files.buffer(slot) = p->bytes;
+    return FileError::none;
+  }
+  if (cached) return files.get(slot, record);
+  std::string bytes;
+  const FileError e = files.read_records(slot, record, 1, bytes);
+  if (e == FileError::none) files.buffer(slot) = std::move(bytes);
+  return e;
+}
+
+void ViewFiles::note_on_disk(long record, std::string_view bytes) {
+  // Only the blocks of the group read last are kept.
+  if (!on_disk_valid_ || record < on_disk_first_ || record - on_disk_first_ >= static_cast<long>(on_disk_.size()))
+    return;
+  if (host_.files().name(view_slot::kIndex) != on_disk_file_) {
+    on_disk_valid_ = false;
+    return;
+  }
+  on_disk_[static_cast<std::size_t>(record - on_disk_first_)].assign(bytes);
+}
+
+void ViewFiles::begin_disk_image(long first) {
+  on_disk_valid_ = true;
+  on_disk_file_ = host_.files().name(view_slot::kIndex);
+  on_disk_first_ = first;
+  on_disk_.resize(static_cast<std::size_t>(std::max(geometry_.blocks_per_group, 0)));
+  for (std::string& bytes : on_disk_) bytes.clear();  // not known; the storage is kept
+}
+
+const std::string* ViewFiles::disk_page(long record) const {
+  if (!on_disk_valid_ || record < on_disk_first_ || record - on_disk_first_ >= static_cast<long>(on_disk_.size()) ||
+      host_.files().name(view_slot::kIndex) != on_disk_file_)
+    return nullptr;
+  const std::string& bytes = on_disk_[static_cast<std::size_t>(record - on_disk_first_)];
+  return bytes.empty() ? nullptr : &bytes;
+}
+
+FileError ViewFiles::store(int slot, long record) {
+  FileSlots& files = host_.files();
+  if (!held(slot)) {
+    const FileError e = files.put(slot, record);
+    if (slot == view_slot::kIndex) {
+      if (e == FileError::none)
+        note_on_disk(record, files.buffer(slot));
+      else
+        on_disk_valid_ = false;  // what the file holds there is not known
+    }
+    return e;
+  }
+  if (record < 1) return FileError::bad_record;
+  if (!files.is_open(slot)) return FileError::not_open;
+  std::string bytes = files.buffer(slot);
+  bytes.resize(static_cast<std::size_t>(files.reclen(slot)), ' ');
+  // A change of one record holds a few pages, a batch of a run many: they
+  // are found by their record number.
+  auto& at = pending_at_[slot == view_slot::kIndex ? 0 : 1];
+  const auto [it, fresh] = at.try_emplace(record, pending_.size());
+  if (!fresh) {
+    pending_[it->second].bytes = std::move(bytes);
+    return FileError::none;
+  }
+  pending_.push_back({slot, record, std::move(bytes)});
+  return FileError::none;
+}
+
+void ViewFiles::drop_pending() {
+  pending_.clear();
+  for (auto& at : pending_at_) at.clear();
+  pending_log_.clear();
+}
+
+void ViewFiles::begin_change() {
+  if (!committed_valid_) {
+    committed_ = table_image(host_.state());
+    committed_valid_ = true;
+  }
+  drop_pending();
+  touched_.assign(1, host_.state().loaded_group);
+  reshaped_ = false;
+  split_groups_ = 0;
+  staging_ = true;
+}
+
+void ViewFiles::note_split(int g, int added) {
+  const CommonState& st = host_.state();
+  touched_.push_back(g);
+  touched_.push_back(added);
+  ++split_groups_;
+  // The kept chain follows: the new group comes after g.
+  const auto it = std::find(chain_.begin(), chain_.end(), g);
+  const auto n = static_cast<std::size_t>(st.group_count);
+  if (it == chain_.end() || chain_next_.size() + 1 != n || static_cast<std::size_t>(added) != n) {
+    chain_next_.clear();  // built afresh at the next use
+    chain_.clear();
+    return;
+  }
+  chain_.insert(it + 1, added);
+  chain_next_[static_cast<std::size_t>(g - 1)] = st.group_tab(3, g);
+  chain_next_.push_back(st.group_tab(3, added));
+}
+
+void ViewFiles::abandon_change() {
+  if (staging_) take_back(false);
+}
+
+void ViewFiles::take_back(bool tell) {
+  CommonState& st = host_.state();
+  staging_ = false;
+  drop_pending();
+  if (copy_) copy_->forget();
+  if (committed_valid_) {
+    restore_table(st, committed_);
+    st.loaded_group = static_cast<std::int16_t>(st.next_id == 1 ? -1 : 0);
+    st.loaded_count = 0;
+    st.group_dirty = 0;
+  }
+  verify();
+  if (tell) show_cannot_store(host_, st.ctl_name);
+}
+
+bool ViewFiles::commit_change() {
+  if (!staging_) return true;
+  CommonState& st = host_.state();
+  if (!write_back_group()) {
+    take_back(true);
+    return false;
+  }
+  staging_ = false;
+  // The change against the last acknowledged one: the counters, and the
+  // group slots that differ (compared in place: the table can be long).
+  JournalChange change;
+  int k = 0;
+  for (std::int16_t v : {st.ctl_key_len, st.last_id, st.group_count, st.group_capacity, st.next_id, st.record_count})
+    change.counters[k++] = v;
+  const int gc = std::clamp<int>(st.group_count, 0, std::min<int>(st.group_tab.upper(1), st.group_key.upper()));
+  // Only the groups loaded during the change (and the two of each split)
+  // can hold new entries or keys, unless groups were dropped or the table
+  // rebuilt. A batch of a run changes a group's key without its count (an
+  // entry out, another in): the keys of those groups are compared too.
+  const bool reshaped =
+      reshaped_ || committed_.groups.size() + static_cast<std::size_t>(split_groups_) != static_cast<std::size_t>(gc);
+  touched_.push_back(st.loaded_group);
+  std::sort(touched_.begin(), touched_.end());
+  touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+  // Without a split or a drop only the groups that were loaded during the
+  // change can differ (entries are placed and removed in the loaded group).
+  std::vector<int> all;
+  if (reshaped) {
+    for (int g = 1; g <= gc; ++g) all.push_back(g);
+  } else {
+    for (int g : touched_)
+      if (g >= 1 && g <= gc) all.push_back(g);
+  }
+  for (int g : all) {
+    const auto i = static_cast<std::size_t>(g - 1);
+    const bool same_numbers = i < committed_.groups.size() && committed_.groups[i].first == st.group_tab(1, g) &&
+                              committed_.groups[i].count == st.group_tab(2, g) &&
+                              committed_.groups[i].next == st.group_tab(3, g);
+    const bool same = same_numbers && committed_.groups[i].key == st.group_key(g);
+    if (!same) change.slots.emplace_back(g, GroupSlot{st.group_tab(1, g), st.group_tab(2, g), st.group_tab(3, g), st.group_key(g)});
+  }
+  const bool same_counters = st.ctl_key_len == committed_.ctl_key_len && st.last_id == committed_.last_id &&
+                             st.group_count == committed_.group_count && st.next_id == committed_.next_id &&
+                             st.record_count == committed_.record_count &&
+                             st.group_capacity == committed_.group_capacity;
+  if (!pending_.empty() || !change.slots.empty() || !same_counters || reshaped) {
+    change.pages = std::move(pending_);
+    if (!append_to_journal(change) || !write_pages(change.pages)) {
+      take_back(true);
+      return false;
+    }
+  }
+  committed_.ctl_key_len = st.ctl_key_len;
+  committed_.last_id = st.last_id;
+  committed_.group_count = st.group_count;
+  committed_.group_capacity = st.group_capacity;
+  committed_.next_id = st.next_id;
+  committed_.record_count = st.record_count;
+  committed_.groups.resize(static_cast<std::size_t>(gc));
+  for (auto& [g, slot] : change.slots) committed_.groups[static_cast<std::size_t>(g - 1)] = std::move(slot);
+  std::vector<std::string> lines = std::move(pending_log_);
+  drop_pending();
+  // The log of acknowledged changes is written in batches: it serves the
+  // other indexes at the end of data entry, and a new session begins a new
+  // log, so it need not reach the file at each change.
+  for (const std::string& line : lines) log_buffer_ += line + "\r\n";
+  if (log_buffer_.size() >= kLogBatch) flush_log(true);
+  return true;
+}
+
+bool ViewFiles::flush_log(bool tell) {
+  if (log_buffer_.empty()) return true;
+  const FileError e = host_.files().write(view_slot::kLog, log_buffer_);
+  log_buffer_.clear();
+  if (e != FileError::none && tell) show_cannot_store(host_, host_.state().log_name);
+  return e == FileError::none;
+}
+
+bool ViewFiles::append_to_journal(const JournalChange& change) {
+  const CommonState& st = host_.state();
+  const std::string jn = journal_name(st.ctl_name);
+  journal_end_ = -1;
+  if (jn.empty()) return true;  // not a view's own control file: no journal
+  FileSlots& files = host_.files();
+  const std::string name = name_in_data_dir(st, jn);
+  if (!files.is_open(view_slot::kJournal) || files.name(view_slot::kJournal) != name) {
+    if (files.open_append(view_slot::kJournal, name) != FileError::none) return false;
+  }
+  const long before = files.length(view_slot::kJournal);
+  // A journal begins with the control file as the disk holds it: no change
+  // was acknowledged since it was written.
+  std::string bytes = encode_change(change);
+  if (before == 0) bytes.insert(0, encode_base(control_text(committed_)));
+  bool ok = files.write(view_slot::kJournal, bytes) == FileError::none;
+  if (ok && files.sync_level() == SyncLevel::full)
+    ok = files.sync(view_slot::kJournal) == FileError::none &&
+         (before > 0 || files.sync_directory(name) == FileError::none);
+  if (!ok) {
+    files.truncate(view_slot::kJournal, before);
+    return false;
+  }
+  journal_end_ = before;
+  return true;
+}
+
+bool ViewFiles::write_pages(const std::vector<PageWrite>& pages) {
+  FileSlots& files = host_.files();
+  // The pages in file order, gathered into runs: pages close together go
+  // out in one write with the records between them as the file holds them,
+  // and a run's old bytes, read in one go, are its way back.
+  std::vector<const PageWrite*> order;
+  order.reserve(pages.size());
+  for (const PageWrite& p : pages) order.push_back(&p);
+  std::sort(order.begin(), order.end(), [](const PageWrite* a, const PageWrite* b) {
+    return a->slot != b->slot ? a->slot < b->slot : a->record < b->record;
+  });
+  struct Undo {
+    int slot;
+    long first;
+    std::string bytes;  // the records first.. as the file held them
+  };
+  const long index_len = files.length(view_slot::kIndex), data_len = files.length(view_slot::kData);
+  std::vector<Undo> undo;
+  bool ok = true;
+  for (std::size_t a = 0; a < order.size() && ok;) {
+    const int slot = order[a]->slot;
+    const long reclen = files.reclen(slot);
+    if (reclen <= 0) {
+      ok = false;
+      break;
+    }
+    // Records between two pages are written again only inside the file,
+    // and only a few: a gap wider than kRunGap bytes costs more to copy
+    // than a write of its own.
+    const long records_in_file = (slot == view_slot::kIndex ? index_len : data_len) / reclen;
+    const long gap = kRunGap / reclen;
+    std::size_t b = a + 1;
+    while (b < order.size() && order[b]->slot == slot &&
+           (order[b]->record == order[b - 1]->record + 1 ||
+            (order[b]->record - order[b - 1]->record - 1 <= gap && order[b]->record - 1 <= records_in_file)))
+      ++b;
+    const long first = order[a]->record, count = order[b - 1]->record - first + 1;
+    Undo u{slot, first, {}};
+    const FileError read = files.read_records(slot, first, count, u.bytes);
+    if (read != FileError::none && read != FileError::beyond_end) {
+      ok = false;
+      break;
+    }
+    std::string bytes = u.bytes;
+    bytes.resize(static_cast<std::size_t>(count * reclen), '\0');
+    for (std::size_t k = a; k < b; ++k) {
+      // Each page in place, blank-filled to the record length.
+      const std::string& page = order[k]->bytes;
+      const auto at = static_cast<std::size_t>((order[k]->record - first) * reclen);
+      const std::size_t n = std::min(page.size(), static_cast<std::size_t>(reclen));
+      std::copy_n(page.begin(), n, bytes.begin() + static_cast<std::ptrdiff_t>(at));
+      std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at + n), static_cast<std::size_t>(reclen) - n, ' ');
+    }
+    undo.push_back(std::move(u));
+    ok = files.write_records(slot, first, bytes) == FileError::none;
+    a = b;
+  }
+  if (ok) {
+    for (const PageWrite& p : pages)
+      if (p.slot == view_slot::kIndex) note_on_disk(p.record, p.bytes);
+    return true;
+  }
+  on_disk_valid_ = false;
+  // The files go back to what they held; the journal loses the change.
+  for (auto it = undo.rbegin(); it != undo.rend(); ++it)
+    if (!it->bytes.empty()) files.write_records(it->slot, it->first, it->bytes);
+  files.truncate(view_slot::kIndex, index_len);
+  files.truncate(view_slot::kData, data_len);
+  if (journal_end_ >= 0) files.truncate(view_slot::kJournal, journal_end_);
+  return false;
+}
+
+}  // namespace zel
