@@ -7,7 +7,6 @@
 #include "outside/jobs/zeljobs.h"
 #include "outside/mend/zelmend.h"
 #include "outside/pack/zelpack.h"
-#include "outside/placeholder.h"
 #include "print/print.h"
 #include "outside/tools/tools.h"
 #include "outside/zeltop.h"
@@ -15,7 +14,6 @@
 
 namespace zel {
 
-// A program that lands replaces its placeholder line here.
 void register_programs(Host& host) {
   host.add_program("ZELTOP", make_zeltop);
   // ZELJOBS follows the steps of the procedure it runs through ZELHUB.

@@ -8,7 +8,6 @@
 
 #include "demo_files.h"
 #include "outside/config_text.h"
-#include "outside/placeholder.h"
 #include "outside/jobs/zeljobs.h"
 #include "test_host.h"
 
@@ -89,21 +88,6 @@ TEST(ZelTop, EightEndsZel) {
   EXPECT_EQ(t.host().run("ZELTOP"), 0);
   EXPECT_EQ(seen.program, "");
   EXPECT_NE(t.row(15).find("8. END"), std::string::npos);
-}
-
-// A program not built yet tells the user what is not available (not the
-// name of a program the user never sees) and hands back to ZELTOP.
-TEST(ZelTop, AProgramNotBuiltYetSaysWhatIsNotAvailable) {
-  std::vector<std::string> snaps;
-  TestHost t;
-  t.keys("{SNAP} ", [&](const Screen& s) { snaps.push_back(s.row_text(22)); });
-  Seen seen;
-  t.host().add_program("ZELJOBS", placeholder("REPORT PROCEDURES ARE NOT AVAILABLE YET"));
-  t.host().add_program("ZELTOP", [&seen] { return std::make_unique<Recorder>(seen); });
-  EXPECT_EQ(t.host().run("ZELJOBS"), 42);
-  EXPECT_EQ(seen.program, "ZELTOP");
-  ASSERT_EQ(snaps.size(), 1u);
-  EXPECT_EQ(snaps[0].find(" REPORT PROCEDURES ARE NOT AVAILABLE YET, PRESS ANY KEY TO PROCEED"), 0u) << snaps[0];
 }
 
 // A home with the demo's start-up files (one of them changed or left out).
