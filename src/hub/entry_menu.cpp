@@ -4,6 +4,7 @@
 #include "hub/hub.h"
 #include "shared/views/index_update.h"
 #include "shared/forms/report_marks.h"
+#include "shared/forms/report_settings.h"
 #include "shared/state/convert.h"
 #include "shared/screen/help_viewer.h"
 #include "shared/screen/line_editor.h"
@@ -18,41 +19,8 @@ namespace {
 // Everything a new piece of work on the view starts from.
 void reset_work(CommonState& st) {
   st.state_code = 0;
-  st.browse_pos = 1;
   st.return_code = 0;
-  st.record_shown = 0;
-  st.key_first_group = 0;
-  for (int f = 1; f <= st.field_count; ++f) {
-    st.upd_value(f).clear();
-    st.field_selected(f) = 0;
-    st.field_width(f) = st.field_attr(3, f);
-    st.field_note(f).clear();
-    if (f <= st.sort_spec.upper(0))
-      for (int k = 1; k <= 3; ++k) st.sort_spec(f, k) = 0;
-    const char first = f <= static_cast<int>(st.mask_first.size()) ? st.mask_first[static_cast<std::size_t>(f - 1)] : '\x01';
-    if (first != '\x01' && !st.field_mask(f).empty()) st.field_mask(f)[0] = first;
-    const std::string& label = st.field_label(f);
-    st.field_heading(f) = label.empty() ? label : label.substr(0, label.size() - 1);
-  }
-  const int scratch = st.max_fields + 1;
-  st.field_attr(15, scratch) = 0;
-  st.field_attr(16, scratch) = 2;
-  st.field_attr(17, scratch) = 0;
-  st.field_label(scratch).clear();
-  st.field_stmt(scratch).clear();
-  st.sort_key_len = 0;
-  st.break_count = 0;
-  st.form_field_count = 0;
-  st.fields_selected = 0;
-  st.ask_state = 0;
-  st.sort_done = 0;
-  st.report_type = 2;
-  st.query.clear();
-  st.page_text.clear();
-  st.dat_rec.clear();
-  derive_statement_kinds(st);
-  st.sel_name = without_extension(st.scr_name) + ".SEL";
-  st.frm_name = without_extension(st.scr_name) + ".FRM";
+  clear_report_settings(st);
 }
 
 void draw_entry_menu(Host& host) {

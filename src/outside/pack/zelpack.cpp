@@ -9,6 +9,7 @@
 #include "outside/pack/pack_jobs.h"
 #include "outside/pack/record_selection.h"
 #include "outside/tools/tool_prompts.h"
+#include "shared/forms/report_settings.h"
 #include "shared/state/common_state.h"
 #include "shared/views/index_update.h"
 #include "shared/state/program_start.h"
@@ -157,38 +158,10 @@ void choose_view(Host& host, int kind) {
     st = pack->state();
     pack.reset();
     // As the view's menu leaves the state before a report.
-    const int scratch = st.max_fields + 1;
-    for (int f = 1; f <= st.field_count; ++f) {
-      st.upd_value(f).clear();
-      st.field_selected(f) = 0;
-      st.field_width(f) = st.field_attr(attr::kLength, f);
-      const std::string& label = st.field_label(f);
-      st.field_heading(f) = label.empty() ? label : label.substr(0, label.size() - 1);
-      if (f <= st.sort_spec.upper(0))
-        for (int k = 1; k <= 3; ++k) st.sort_spec(f, k) = 0;
-    }
-    st.field_attr(15, scratch) = 0;
-    st.field_attr(16, scratch) = 2;
-    st.field_attr(attr::kStmtKind, scratch) = static_cast<std::int16_t>(kind);
-    st.field_label(scratch).clear();
-    st.field_stmt(scratch).clear();
-    st.sort_key_len = 0;
-    st.break_count = 0;
-    st.form_field_count = 0;
-    st.fields_selected = 0;
-    st.ask_state = 0;
-    st.sort_done = 0;
-    st.report_type = 2;
-    st.query.clear();
-    st.page_text.clear();
-    st.dat_rec.clear();
+    clear_report_settings(st);
+    st.field_attr(attr::kStmtKind, st.max_fields + 1) = static_cast<std::int16_t>(kind);
     st.options_shown = 0;
     st.multi_flag = 0;
-    st.record_shown = 0;
-    st.browse_pos = 1;
-    st.key_first_group = 0;
-    st.sel_name = without_extension(st.scr_name) + ".SEL";
-    st.frm_name = without_extension(st.scr_name) + ".FRM";
     st.access_name = st.start_access;
     st.saved_scr_name = st.scr_name;
     st.master_scr_name = st.scr_name;
