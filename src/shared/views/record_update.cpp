@@ -463,6 +463,24 @@ bool RecordUpdate::renumber() {
       g = next;
       continue;
     }
+    if (files_.changing() && st.state_code < 3 && st.loaded_group > 0 && g != st.loaded_group) {
+      // Another group than the loaded one: the id is changed in its block,
+      // held by the change, and the loaded group stays in memory.
+      bool found = false;
+      Text text;
+      if (!files_.patch_entry_id(g, top, freed, found, text)) return false;
+      if (found) {
+        if (!files_.write_data_record(freed)) return false;
+        files_.log_line("IN", top, text);
+        files_.log_line("IN", freed, text);
+        --st.next_id;
+        --st.last_id;
+        return true;
+      }
+      if (st.group_tab(2, g) > 0 && key_of(text) > key_text) break;
+      g = next;
+      continue;
+    }
     if (!files_.load_group(g)) return false;
     for (int i = 1; i <= st.loaded_count; ++i) {
       if (st.entry_id(i) != top) continue;
