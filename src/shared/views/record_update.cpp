@@ -447,7 +447,7 @@ bool RecordUpdate::renumber() {
   if (!ready()) return false;
   const int top = st.next_id - 1;
   const int m = std::min<int>(st.key_len, 9);
-  if (!files_.read_single_data_record(top)) return false;
+  if (!files_.read_data_record(top)) return false;
   load_fields(st.key_field, st.key_field);
   key_text = prepared_key();
   // The groups below the record's key are passed over by halving.
