@@ -16,6 +16,7 @@
 #include "entry/read_ahead.h"
 #include "shared/state/convert.h"
 #include "shared/eval/query_eval.h"
+#include "shared/eval/query_fields.h"
 #include "shared/eval/query_key_range.h"
 #include "shared/forms/report_marks.h"
 #include "shared/views/screen_file.h"
@@ -70,7 +71,8 @@ class MultiRun {
         deleting_(s.st.run_mode == 5),
         batch_records_(std::max(s.batch.records, 1)),
         batch_pages_(batch_pages(s)),
-        ahead_(s.files, s.host.files(), s.st.dat_reclen) {}
+        ahead_(s.files, s.host.files(), s.st.dat_reclen),
+        tested_(s.st) {}
 
   bool deleting() const { return deleting_; }
 
@@ -201,6 +203,7 @@ class MultiRun {
   std::int16_t batch_from_ = 1;  // browse_pos when the batch began
   bool failed_ = false;      // a batch was taken back: the run stops
   ReadAhead ahead_;
+  const QueryFields tested_;  // the fields the query tests
 };
 
 WalkEnd MultiRun::walk() {
@@ -254,18 +257,24 @@ WalkEnd MultiRun::walk_records() {
       }
       // A record this update changed and moved further on is passed.
       if (!done.empty() && static_cast<std::size_t>(id) < done.size() && done[static_cast<std::size_t>(id)]) continue;
-      if (st_.key_range_on == 1) {
+      // The query tests the indexed fields from the entry text, or only the
+      // fields it names from the record; every field is loaded only for a
+      // record it selects.
+      const bool from_entry = st_.key_range_on == 1;
+      const bool querying = !st_.query.empty();
+      if (from_entry) {
         values_from_entry(i);
-      } else if (!read_record(id)) {
+      } else if (!(querying ? s_.files.read_data_record(id) : read_record(id))) {
         return WalkEnd::stopped;
       }
       if (waiting_stop_key()) return WalkEnd::interrupted;
       st_.browse_pos = static_cast<std::int16_t>(p + 1);
-      if (!st_.query.empty()) {
+      if (querying) {
         bool error = false;
-        if (evaluate_query(s_.host, error) == 0) continue;
+        if (from_entry ? evaluate_query(s_.host, error) == 0 : tested_.evaluate(s_.host, error) == 0) continue;
       }
-      if (st_.key_range_on == 1 && !read_record(id)) return WalkEnd::stopped;
+      if (from_entry && !read_record(id)) return WalkEnd::stopped;
+      if (!from_entry && querying) s_.upd.load_fields(1, st_.field_count);
       upd.cur_group = g;
       upd.cur_pos = i;
       if (deleting_) {

@@ -447,7 +447,7 @@ bool RecordUpdate::renumber() {
   if (!ready()) return false;
   const int top = st.next_id - 1;
   const int m = std::min<int>(st.key_len, 9);
-  if (!files_.read_single_data_record(top)) return false;
+  if (!files_.read_data_record(top)) return false;
   load_fields(st.key_field, st.key_field);
   key_text = prepared_key();
   // The groups below the record's key are passed over by halving.
@@ -460,6 +460,24 @@ bool RecordUpdate::renumber() {
   for (int steps = 0; steps < st.group_count && g >= 1 && g <= st.group_count; ++steps) {
     const int next = st.group_tab(3, g);
     if (compare_head(st.group_key(g), key_text, m) < 0) {
+      g = next;
+      continue;
+    }
+    if (files_.changing() && st.state_code < 3 && st.loaded_group > 0 && g != st.loaded_group) {
+      // Another group than the loaded one: the id is changed in its block,
+      // held by the change, and the loaded group stays in memory.
+      bool found = false;
+      Text text;
+      if (!files_.patch_entry_id(g, top, freed, found, text)) return false;
+      if (found) {
+        if (!files_.write_data_record(freed)) return false;
+        files_.log_line("IN", top, text);
+        files_.log_line("IN", freed, text);
+        --st.next_id;
+        --st.last_id;
+        return true;
+      }
+      if (st.group_tab(2, g) > 0 && key_of(text) > key_text) break;
       g = next;
       continue;
     }

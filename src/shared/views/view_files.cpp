@@ -557,6 +557,50 @@ bool ViewFiles::read_entry(int g, int i, std::int16_t& id, Text& text) {
   return true;
 }
 
+bool ViewFiles::patch_entry_id(int g, int from, int to, bool& found, Text& text) {
+  compute_geometry();
+  CommonState& st = host_.state();
+  found = false;
+  text.clear();
+  if (!staging_ || st.state_code >= 3 || g == st.loaded_group || g < 1 || g > st.group_count ||
+      !geometry_.usable())
+    return false;
+  const int count = st.group_tab(2, g);
+  const int spb = geometry_.slots_per_block;
+  const auto sw = static_cast<std::size_t>(geometry_.slot_width);
+  const auto tl = static_cast<std::size_t>(geometry_.text_len);
+  std::string& buf = host_.files().buffer(view_slot::kIndex);
+  for (int i1 = 1; i1 <= count; i1 += spb) {
+    const long b = st.group_tab(1, g) + (i1 - 1) / spb;
+    if (fetch(view_slot::kIndex, b) != FileError::none) {
+      show_cannot_read(host_, st.ind_name);
+      return false;
+    }
+    const int i2 = std::min(count, i1 + spb - 1);
+    for (int i = i1; i <= i2; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i - i1) * sw;
+      if (at + 2 + tl > buf.size()) {
+        show_cannot_read(host_, st.ind_name);
+        return false;
+      }
+      const std::string_view slot = std::string_view(buf).substr(at, 2 + tl);
+      if (i == count) text.assign(slot.substr(2));
+      if (bytes_int16(slot.substr(0, 2)) != from) continue;
+      found = true;
+      text.assign(slot.substr(2));
+      const auto u = static_cast<std::uint16_t>(to);
+      buf[at] = static_cast<char>(u & 0xff);
+      buf[at + 1] = static_cast<char>(u >> 8);
+      if (store(view_slot::kIndex, b) != FileError::none) {
+        show_cannot_store(host_, st.ind_name);
+        return false;
+      }
+      return true;
+    }
+  }
+  return true;
+}
+
 bool ViewFiles::log_line(std::string_view code, int id, std::string_view text) {
   std::string line(code);
   line += int_print(id);

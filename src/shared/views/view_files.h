@@ -221,6 +221,12 @@ class ViewFiles {
   bool write_back_group();
   // Entry i of group g, from memory when g is loaded, else from its block.
   bool read_entry(int g, int i, std::int16_t& id, Text& text);
+  // In group g, which is not the loaded group, gives the entry that holds
+  // id `from` the id `to` in its block, as a held page of the change in
+  // the making; the loaded group stays as it is. `found` tells whether the
+  // group held the id, `text` is that entry's text, or else the text of the
+  // group's last entry. False on a failed read or write (shown).
+  bool patch_entry_id(int g, int from, int to, bool& found, Text& text);
 
   // One line on slot 2: the code, the id as a number, the entry text.
   bool log_line(std::string_view code, int id, std::string_view text);
