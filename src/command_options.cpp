@@ -37,7 +37,7 @@ std::string close_to(std::string_view word, const std::vector<std::string_view>&
 }
 
 CommandOptions read_options(const std::vector<std::string>& args, std::size_t from,
-                            std::initializer_list<OptionSpec> specs, std::string_view of) {
+                            std::initializer_list<KnownOption> known, std::string_view of) {
   CommandOptions out;
   auto fail = [&](const std::string& why) {
     out.error = of.empty() ? why : std::string(of) + ": " + why;
@@ -56,18 +56,18 @@ CommandOptions read_options(const std::vector<std::string>& args, std::size_t fr
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& s : specs)
-      if (s.name == name) spec = &s;
-    if (spec == nullptr) {
+    const KnownOption* option = nullptr;
+    for (const KnownOption& s : known)
+      if (s.name == name) option = &s;
+    if (option == nullptr) {
       std::vector<std::string_view> names;
-      for (const OptionSpec& s : specs) names.push_back(s.name);
+      for (const KnownOption& s : known) names.push_back(s.name);
       const std::string near = close_to(name, names);
       return fail("unknown option " + name + (near.empty() ? std::string() : " (did you mean " + near + "?)"));
     }
-    const std::string usage = spec->value.empty() ? name : name + " " + std::string(spec->value);
+    const std::string usage = option->value.empty() ? name : name + " " + std::string(option->value);
     if (out.has(name)) return fail(name + " is given twice");
-    if (spec->value.empty()) {
+    if (option->value.empty()) {
       if (equals != std::string::npos) return fail(name + " takes no value");
       out.given.emplace(name, std::string());
       continue;

@@ -14,7 +14,7 @@
 
 namespace zel {
 
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;   // "--home"
   std::string_view value;  // what its value is ("DIR"); empty for an option without one
 };
@@ -30,7 +30,7 @@ struct CommandOptions {
 // Reads args[from ..]; a message begins with `of`, the job's name ("" for
 // the menus).
 CommandOptions read_options(const std::vector<std::string>& args, std::size_t from,
-                            std::initializer_list<OptionSpec> specs, std::string_view of);
+                            std::initializer_list<KnownOption> known, std::string_view of);
 
 // The one of `known` that `word` is a slip of the keyboard away from (at
 // most two letters wrong, missing or extra), or nothing.

@@ -330,17 +330,7 @@ void Print::form_records() {
   row_text_.clear();
   if (layout_.empty()) return;
   RecordSource source(*host_, *files_, st.return_code == 0, start_key_);
-  if (st.return_code == 0) {
-    // The first record of the start key is looked up from the start of
-    // the index, wherever data entry's position counter stands.
-    st.key_op = 1;
-    st.key_value = start_key_;
-    if (st.sort_key_len <= 0) st.browse_pos = 1;
-  }
-  if (st.sort_key_len > 0 && !source.open_sorted()) {
-    stop(print_key::kF2);
-    return;
-  }
+  if (!start_records(source)) return;
   if (on_screen_form()) {
     host_->screen().set_colour(7, 0);
     host_->screen().clear();

@@ -201,17 +201,7 @@ bool Print::output_line(const std::string& text) {
 void Print::list_records() {
   CommonState& st = *st_;
   RecordSource source(*host_, *files_, st.return_code == 0, start_key_);
-  if (st.return_code == 0) {
-    // The records of the start key are found from the start of the index,
-    // wherever data entry's position counter stands.
-    st.key_op = 1;
-    st.key_value = start_key_;
-    if (st.sort_key_len <= 0) st.browse_pos = 1;
-  }
-  if (st.sort_key_len > 0 && !source.open_sorted()) {
-    stop(print_key::kF2);
-    return;
-  }
+  if (!start_records(source)) return;
   make_layout();
   if (!page_header()) return;
   for (;;) {

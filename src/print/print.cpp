@@ -8,6 +8,7 @@
 #include "print/print_keys.h"
 #include "print/print_program.h"
 #include "shared/state/convert.h"
+#include "shared/views/record_source.h"
 #include "shared/screen/line_editor.h"
 #include "shared/state/program_start.h"
 #include "shared/state/screen_frame.h"
@@ -44,6 +45,19 @@ bool Print::stop(int key) {
   last_key_ = key;
   stopped_ = true;
   return false;
+}
+
+bool Print::start_records(RecordSource& source) {
+  CommonState& st = *st_;
+  if (st.return_code == 0) {
+    // The records of the start key are found from the start of the index,
+    // wherever data entry's position counter stands.
+    st.key_op = 1;
+    st.key_value = start_key_;
+    if (st.sort_key_len <= 0) st.browse_pos = 1;
+  }
+  if (st.sort_key_len > 0 && !source.open_sorted()) return stop(print_key::kF2);
+  return true;
 }
 
 void Print::show_numbered(const std::string& text) { show_message(*host_, text); }

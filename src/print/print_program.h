@@ -42,6 +42,10 @@ class Print : public Program {
   bool on_printer() const { return dest_ == 2; }
   // Ends the copy with the key code (5 F1, 6 F2, 7 F3); returns false.
   bool stop(int key);
+  // Points `source` at the copy's first record: the start key looked up
+  // from the start of the index, or the sorted work files opened. False
+  // (the copy stopped with F2) when the sorted files cannot be read.
+  bool start_records(RecordSource& source);
 
   // list_report.cpp
   void list_records();
