@@ -194,23 +194,22 @@ class ZelView {
 class SqliteDb {
  public:
   SqliteDb() {
-    const std::string path = (home_.path() / "bench.db").string();
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) std::abort();
-    exec("PRAGMA synchronous=OFF");
-    exec("PRAGMA journal_mode=MEMORY");
+    open();
     exec("CREATE TABLE t (k TEXT, code TEXT, city TEXT, qty INTEGER, amount REAL, status TEXT)");
     exec("CREATE INDEX t_key ON t(k)");
-    if (sqlite3_prepare_v2(db_, "INSERT INTO t VALUES (?, ?, ?, ?, ?, ?)", -1, &insert_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "DELETE FROM t WHERE k = ?", -1, &delete_, nullptr) != SQLITE_OK)
-      std::abort();
+    prepare();
   }
-  ~SqliteDb() {
-    sqlite3_finalize(insert_);
-    sqlite3_finalize(delete_);
-    sqlite3_close(db_);
-  }
+  ~SqliteDb() { close(); }
   SqliteDb(const SqliteDb&) = delete;
   SqliteDb& operator=(const SqliteDb&) = delete;
+
+  // The database as a new program finds it: nothing of it in sqlite3's
+  // page cache, every page read from the file.
+  void reopen() {
+    close();
+    open();
+    prepare();
+  }
 
   void exec(const char* sql) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
@@ -245,6 +244,24 @@ class SqliteDb {
   }
 
  private:
+  void open() {
+    const std::string path = (home_.path() / "bench.db").string();
+    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) std::abort();
+    exec("PRAGMA synchronous=OFF");
+    exec("PRAGMA journal_mode=MEMORY");
+  }
+  void prepare() {
+    if (sqlite3_prepare_v2(db_, "INSERT INTO t VALUES (?, ?, ?, ?, ?, ?)", -1, &insert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "DELETE FROM t WHERE k = ?", -1, &delete_, nullptr) != SQLITE_OK)
+      std::abort();
+  }
+  void close() {
+    sqlite3_finalize(insert_);
+    sqlite3_finalize(delete_);
+    sqlite3_close(db_);
+    insert_ = delete_ = nullptr;
+    db_ = nullptr;
+  }
   TempHome home_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
@@ -396,6 +413,8 @@ void BM_ZelScanWarm(benchmark::State& state) {
   state.counters["passed"] = static_cast<double>(passed) / static_cast<double>(state.iterations());
 }
 
+// The query on a connection opened anew after the adds, as zel's pass runs
+// on files opened anew: both read the records from their files.
 void BM_SqliteScan(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -403,6 +422,7 @@ void BM_SqliteScan(benchmark::State& state) {
     db->exec("BEGIN");
     for (const Row& r : rows()) db->add(r);
     db->exec("COMMIT");
+    db->reopen();
     const std::string sql = state.range(0) == 0 ? std::string("SELECT * FROM t WHERE ") + kSqlWhere
                                                 : std::string("SELECT * FROM t INDEXED BY t_key WHERE ") + kSqlWhere +
                                                       " ORDER BY k";
