@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 namespace zel {
 namespace {
 
-void write_file(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-
 TEST(ZelRun, MonthlyFromAShellScriptLeavesItsReportsInPrint) {
   JobsHome h;
   // The home comes from the environment, as a crontab line gives it.

@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 namespace zel {
 namespace {
 
-void write_file(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 // The view's records as CSV, which must pass the check.
 std::string exported(const DemoHome& h, const std::string& view) {

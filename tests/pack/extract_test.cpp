@@ -207,6 +207,39 @@ TEST(MoveCopy, ATargetThatCannotTakeTheRecordsIsRefusedBeforeAnythingIsWritten) 
   EXPECT_EQ(exported(h, "CUST"), before);
 }
 
+TEST(MoveCopy, ALookupFieldOfTheTargetIsCheckedAndFillsWhatTheLookupCopies) {
+  DemoHome h;
+  // ORDERS looks its CUSTOMER NO. up in CUST and copies the NAME. The
+  // source: a view of ORDERS' order no., customer no., date and status,
+  // with two new orders, one of a customer CUST does not hold.
+  {
+    Selection s(h, "ORDERS");
+    s.query("#1=0");
+    for (int f = 1; f <= s.pack.state().field_count; ++f) {
+      const std::string label = field_name(s.pack.state(), f);
+      if (label == "ORDER NO." || label == "CUSTOMER NO." || label == "ORDER DATE" || label == "STATUS (O/S/C)")
+        s.pack.state().field_selected(f) = 1;
+    }
+    ASSERT_EQ(s.extract("NEWORD"), 0);
+  }
+  write_file(h.file("new.csv"), "ORDER NO.,CUSTOMER NO.,ORDER DATE,STATUS (O/S/C)\r\n"
+                                  "600001,10001,01/02/2026,O\r\n600002,99999,01/02/2026,O\r\n");
+  const JobRun import = h.zel({"import", "NEWORD", h.file("new.csv").string()});
+  ASSERT_EQ(import.status, 0) << import.err;
+  const long orders_before = rows(exported(h, "ORDERS"));
+  Selection s(h, "NEWORD");
+  s.fields({1, 2, 3, 4});
+  const MoveCopyResult r = move_copy_job(s.pack, "NEWORD", s.records(), output_fields(s.pack.state()), "ORDERS", false);
+  EXPECT_EQ(r.added, 1) << ::testing::PrintToString(r.rejected);
+  ASSERT_EQ(r.rejected.size(), 1u);
+  EXPECT_EQ(r.rejected[0], "600002: FIELD CUSTOMER NO.: \"99999\" IS NO KEY OF B:CUST");
+  const std::string orders = exported(h, "ORDERS");
+  EXPECT_EQ(rows(orders), orders_before + 1);
+  EXPECT_NE(orders.find("\n600001,10001,"), std::string::npos) << orders;
+  EXPECT_NE(orders.find(",O,ANNA KLEIN\r\n"), std::string::npos) << orders;
+  EXPECT_TRUE(problems(h, "ORDERS").empty()) << ::testing::PrintToString(problems(h, "ORDERS"));
+}
+
 TEST(ExportQuery, GivesTheRowsTheQueryAcceptsAndARefusedQueryExitsWithItsMessage) {
   DemoHome h;
   const JobRun tx = h.zel({"export", "CUST", "--query", "#6=TX AND #8>1100", "--fields", "1,5,7"});

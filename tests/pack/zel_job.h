@@ -33,6 +33,10 @@ inline std::string read_all(const std::filesystem::path& p) {
   return s.str();
 }
 
+inline void write_file(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
 // `zel args...` with stdout and stderr in files of `dir`. With
 // `closed_pipe` stdout is a pipe whose reading end is closed before zel
 // starts, as a reader that has gone away leaves it.

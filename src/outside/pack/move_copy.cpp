@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "outside/pack/lookup_values.h"
 #include "outside/pack/pack_host.h"
 #include "outside/tools/adm_file.h"
 #include "platform/codepage.h"
@@ -87,6 +88,18 @@ std::vector<int> add_to_target(PackHost& pack, const std::vector<Candidate>& all
   CommonState& st = pack.state();
   Host& host = pack.host();
   std::vector<int> fields = stored_fields(st);
+  std::vector<int> place(static_cast<std::size_t>(std::max<int>(st.field_count, 0)) + 1, -1);  // field -> its index in fields
+  for (std::size_t i = 0; i < fields.size(); ++i) place[static_cast<std::size_t>(fields[i])] = static_cast<int>(i);
+  LookupValues lookups = [&] {
+    try {
+      return LookupValues(pack, fields, ", NOTHING WAS WRITTEN");
+    } catch (const JobError& e) {
+      std::string why = e.what();
+      for (char& ch : why)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+      throw JobError(why);
+    }
+  }();
   std::unordered_set<std::string> keys;
   for (const ChainEntry& e : index_entries(pack)) keys.insert(e.key);
   // Each record through the checks, as the import checks a row.
@@ -96,6 +109,7 @@ std::vector<int> add_to_target(PackHost& pack, const std::vector<Candidate>& all
     std::vector<std::string> stored(fields.size());
     std::vector<std::string> whys;
     std::string key;
+    lookups.begin_record();
     for (std::size_t i = 0; i < fields.size(); ++i) {
       const int f = fields[i];
       const int len = st.field_attr(attr::kLength, f);
@@ -113,8 +127,11 @@ std::vector<int> add_to_target(PackHost& pack, const std::vector<Candidate>& all
         CheckInput in;
         in.row = 1;
         in.column = 1;
+        in.lookup = lookups.search();
         const CheckResult checked = check_field(host, f, typed, in);
-        if (checked.redo != 0) {
+        if (checked.redo != 0 && lookups.not_a_key()) {
+          whys.push_back("FIELD " + field_name(st, f) + ": " + in_quotes(value) + " IS NO KEY OF " + lookups.file_of(f));
+        } else if (checked.redo != 0) {
           whys.push_back(refusal(st, f, value));
         } else {
           out = checked.buffer;
@@ -126,6 +143,16 @@ std::vector<int> add_to_target(PackHost& pack, const std::vector<Candidate>& all
       if (f == st.key_field) key = out.substr(0, static_cast<std::size_t>(st.key_len));
       stored[i] = out;
     }
+    // The fields a lookup copies from the record found, where the record
+    // moved gives them no value of its own.
+    lookups.copy_found([&](int g, const std::string& v) {
+      const int i = place[static_cast<std::size_t>(g)];
+      if (i < 0) return;
+      const auto it = c.values.find(label_key(st, g));
+      if (it != c.values.end() && it->second.find_first_not_of(' ') != std::string::npos) return;
+      stored[static_cast<std::size_t>(i)] = v;
+      if (g == st.key_field) key = v.substr(0, static_cast<std::size_t>(st.key_len));
+    });
     if (whys.empty() && !keys.insert(key).second) whys.push_back("THE KEY " + in_quotes(trimmed_right(key)) + " IS IN " + target + " ALREADY");
     if (!whys.empty()) {
       std::string line = trimmed_right(c.key) + ": ";

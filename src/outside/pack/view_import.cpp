@@ -7,7 +7,6 @@
 // part-way leaves the view as it was.
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -15,17 +14,13 @@
 #include <unordered_set>
 
 #include "outside/pack/csv.h"
+#include "outside/pack/lookup_values.h"
 #include "outside/pack/pack_host.h"
 #include "outside/pack/pack_jobs.h"
 #include "platform/codepage.h"
 #include "shared/state/common_state.h"
-#include "shared/eval/compute_compiler.h"
 #include "shared/state/host.h"
 #include "shared/views/index_update.h"
-#include "shared/lookup/lookup_check.h"
-#include "shared/lookup/lookup_definition.h"
-#include "shared/lookup/lookup_rows.h"
-#include "shared/lookup/lookup_table.h"
 #include "shared/views/screen_file.h"
 #include "shared/screen/view_display.h"
 #include "shared/views/view_files.h"
@@ -86,52 +81,6 @@ std::string refusal(const CommonState& st, int f, std::string_view value) {
   return what + " is not one of the values the field allows";
 }
 
-// The lookups of the view's fields read and their tables built, as ZELHUB
-// does when it opens the view for entry, so that a value of a LOOKUP field
-// is checked against the keys of its file. A lookup that cannot be built
-// refuses the import: its values could not be checked.
-void prepare_lookups(PackHost& pack, const std::vector<int>& fields) {
-  CommonState& st = pack.state();
-  Host& host = pack.host();
-  st.lookup_count = 0;
-  ComputeRun run;
-  // The first numbered message says why (the question that may follow
-  // it, whether to go on without the lookup, does not).
-  const auto refuse = [&](const std::string& fallback) {
-    std::string why = fallback;
-    for (const std::string& m : pack.take_messages()) {
-      const auto a = m.find_first_not_of(' ');
-      if (a != std::string::npos && m.size() > a + 2 && std::isdigit(static_cast<unsigned char>(m[a])) &&
-          std::isdigit(static_cast<unsigned char>(m[a + 1])) && m[a + 2] == '-') {
-        why = m.substr(a);
-        break;
-      }
-    }
-    throw JobError(why + "; nothing was imported");
-  };
-  try {
-    for (int f : fields) {
-      if (statement_keyword(st.field_stmt(f)) != Statement::kLookup) continue;
-      if (!read_lookup_definition(host, f, run)) refuse("the LOOKUP of field " + field_name(st, f) + " cannot be read");
-    }
-    if (st.lookup_count > 0 && build_lookup_tables(host) != 0) refuse("a lookup of the view cannot be built");
-  } catch (const KeysExhausted&) {
-    // The table builder asks whether to go on without a lookup.
-    refuse("a lookup of the view cannot be built");
-  }
-  for (int f : fields)
-    if (statement_keyword(st.field_stmt(f)) == Statement::kLookup && st.stmt_desc(3, 2, f) != lookup_state::kLoaded)
-      refuse("the LOOKUP of field " + field_name(st, f) + " cannot be checked");
-  pack.take_messages();
-}
-
-// The definition of lookup field f, or 0.
-int lookup_of(const CommonState& st, int f) {
-  for (int k = 1; k <= st.lookup_count; ++k)
-    if (std::abs(st.lookup_file(k, 1)) == f) return k;
-  return 0;
-}
-
 }  // namespace
 
 ImportResult import_job(PackHost& pack, const std::string& view, std::string_view csv, bool dry_run) {
@@ -177,7 +126,7 @@ ImportResult import_job(PackHost& pack, const std::string& view, std::string_vie
     throw JobError(view + " holds " + std::to_string(st.last_id) + " records; " + std::to_string(result.rows) +
                    " more would pass its limit of " + std::to_string(limit) + " records; nothing was imported");
 
-  prepare_lookups(pack, fields);
+  LookupValues lookups(pack, fields, "; nothing was imported");
   std::vector<int> column_of(static_cast<std::size_t>(st.field_count + 1), -1);
   for (std::size_t c = 0; c < columns.size(); ++c) column_of[static_cast<std::size_t>(columns[c])] = static_cast<int>(c);
 
@@ -200,7 +149,7 @@ ImportResult import_job(PackHost& pack, const std::string& view, std::string_vie
     rec.assign(static_cast<std::size_t>(st.dat_reclen), ' ');
     key.clear();
     std::vector<std::string> whys;
-    std::vector<std::pair<int, int>> found;  // lookup field, id of the record its value found
+    lookups.begin_record();
     for (std::size_t c = 0; c < columns.size(); ++c) {
       const int f = columns[c];
       const int len = st.field_attr(attr::kLength, f);
@@ -232,21 +181,10 @@ ImportResult import_job(PackHost& pack, const std::string& view, std::string_vie
         CheckInput in;
         in.row = 1;
         in.column = 1;
-        bool not_a_key = false;
-        in.lookup = [&](Host&, int g, std::string_view key_typed) {
-          const std::size_t kl = std::min<std::size_t>(key_typed.size(), static_cast<std::size_t>(std::max(st.stmt_desc(2, 1, g) - 2, 0)));
-          if (kl > 0 && key_typed.substr(0, kl).find_first_not_of(' ') == std::string_view::npos) return true;
-          const int i = find_lookup_entry(st, g, key_typed);
-          if (i < 0) return not_a_key = true, false;
-          found.emplace_back(g, lookup_entry_id(lookup_entry(st, g, i)));
-          return true;
-        };
+        in.lookup = lookups.search();
         const CheckResult checked = check_field(host, f, untyped ? std::string_view(typed) : std::string_view(value), in);
-        if (checked.redo != 0 && not_a_key) {
-          const int k = lookup_of(st, f);
-          std::string file = k > 0 ? st.lookup_name(k, 2) : std::string();
-          file.erase(file.find_last_not_of(' ') + 1);
-          whys.push_back("field " + field_name(st, f) + ": " + in_quotes(value) + " is no key of " + file);
+        if (checked.redo != 0 && lookups.not_a_key()) {
+          whys.push_back("field " + field_name(st, f) + ": " + in_quotes(value) + " is no key of " + lookups.file_of(f));
         } else if (checked.redo != 0) {
           whys.push_back(refusal(st, f, value));
         } else {
@@ -261,20 +199,11 @@ ImportResult import_job(PackHost& pack, const std::string& view, std::string_vie
     }
     // The fields a lookup copies from the record found, where the file
     // gives them no value of its own.
-    for (const auto& [f, id] : found) {
-      const int k = lookup_of(st, f);
-      int reached = 0;
-      if (k == 0 || !copy_from_lookup(host, f, id, EntryWalk{reached, false})) continue;
-      for (int j = 1; j <= std::min<int>(st.lookup_file(k, 4), st.lookup_map.upper(0)); ++j) {
-        const int g = st.lookup_map(j, k, 1);
-        if (g < 1 || g > st.field_count || st.field_attr(attr::kRecordPos, g) < 1) continue;
-        const int c = column_of[static_cast<std::size_t>(g)];
-        if (c >= 0 && row.values[static_cast<std::size_t>(c)].find_first_not_of(' ') != std::string::npos) continue;
-        std::string v = st.field_value(g);
-        v.resize(static_cast<std::size_t>(st.field_attr(attr::kLength, g)), ' ');
-        rec.replace(static_cast<std::size_t>(st.field_attr(attr::kRecordPos, g) - 1), v.size(), v);
-      }
-    }
+    lookups.copy_found([&](int g, const std::string& v) {
+      const int c = column_of[static_cast<std::size_t>(g)];
+      if (c >= 0 && row.values[static_cast<std::size_t>(c)].find_first_not_of(' ') != std::string::npos) return;
+      rec.replace(static_cast<std::size_t>(st.field_attr(attr::kRecordPos, g) - 1), v.size(), v);
+    });
     if (whys.empty() && keys.count(key)) whys.push_back("the key " + in_quotes(key) + " is in " + view + " already");
     if (whys.empty()) {
       const auto [it, fresh] = new_keys.emplace(key, row.line);
