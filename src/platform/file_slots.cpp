@@ -389,6 +389,14 @@ FileError FileSlots::sync(int slot) {
   return ::fsync(s->fd.get()) == 0 ? FileError::none : from_errno(errno);
 }
 
+void FileSlots::start_writeback(int slot) {
+  Slot* s = slot_at(slot);
+  if (!s || (s->kind != kRandom && s->kind != kOutput && s->kind != kAppend)) return;
+#ifdef SYNC_FILE_RANGE_WRITE
+  ::sync_file_range(s->fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 FileError FileSlots::sync_file(std::string_view name) {
   std::filesystem::path p;
   if (FileError e = drives_.resolve(name, p); e != FileError::none) return e;

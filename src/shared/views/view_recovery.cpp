@@ -365,18 +365,20 @@ bool write_entries_afresh(Host& host, const IndexGeometry& geo, std::size_t coun
     gk.resize(10, ' ');
     st.group_key(g) = gk;
   }
-  bool ok = files.write_records(kReplayIndex, 1, image) == FileError::none;
-  const bool durable = files.sync_level() != SyncLevel::off;
-  ok = ok && (!durable || files.sync(kReplayIndex) == FileError::none);
-  files.close(kReplayIndex);
-  ok = ok && files.replace(fresh, ind, durable) == FileError::none;
-  if (!ok) return false;
+  if (files.write_records(kReplayIndex, 1, image) != FileError::none) {
+    files.close(kReplayIndex);
+    delete_file(host.drives(), fresh);
+    return false;
+  }
+  // The disk writes the new index while the control file is made.
+  if (files.sync_level() != SyncLevel::off) files.start_writeback(kReplayIndex);
   st.group_count = static_cast<std::int16_t>(groups);
   st.loaded_group = static_cast<std::int16_t>(st.next_id == 1 ? -1 : 0);
   st.loaded_count = 0;
   st.group_dirty = 0;
+  // The new index and the new control file go into place together.
   ViewFiles view(host);
-  return view.write_control_file();
+  return view.write_control_file_with_index(kReplayIndex, fresh);
 }
 
 // Builds the index and the group table afresh from records 1 .. last_id
