@@ -203,33 +203,99 @@ struct FlatEntries {
   std::string_view key(std::size_t k) const { return text(k).substr(key_from, key_len); }
 };
 
+// The number of bits that hold every value up to `top`.
+int width(std::uint64_t top) {
+  int bits = 0;
+  for (; top != 0; top >>= 1) ++bits;
+  return bits;
+}
+
 // Sorts the positions 0 .. n-1 by their keys, equal keys by position. The
-// first eight characters of a key make one number, sorted a byte at a
-// time (each pass keeps the order of the one before); only where those
-// are equal are the rest of the keys compared.
+// first eight characters of a key make one number: each place's byte is
+// replaced by its rank among the values that place takes, so that the
+// number needs no more bits than the heads that occur ask for. With the
+// position in its low bits, each number is one 64-bit item, sorted by
+// counting, least significant digit first (up to 16 bits a pass). Only
+// where the heads are equal are the rest of the keys compared.
 void sort_by_key(FlatEntries& flat) {
   const std::size_t n = flat.texts.size() / std::max<std::size_t>(flat.text_len, 1);
-  struct Head {
-    std::uint64_t head;
-    std::uint32_t at;
+  flat.order.resize(n);
+  if (n == 0) return;
+  const std::size_t head_len = std::min<std::size_t>(flat.key_len, 8);
+  const auto key_at = [&](std::size_t i) {
+    return reinterpret_cast<const std::uint8_t*>(flat.texts.data()) + i * flat.text_len + flat.key_from;
   };
-  std::vector<Head> heads(n), spare(n);
+  // The values each place of the head takes, then their ranks; place k
+  // counts in steps of the product of the value counts after it.
+  std::vector<std::array<std::uint64_t, 256>> rank(head_len);
+  for (std::size_t place = 0; place < head_len; ++place) rank[place].fill(0);
   for (std::size_t i = 0; i < n; ++i) {
-    const char* key = flat.texts.data() + i * flat.text_len + flat.key_from;
-    std::uint64_t head = 0;
-    for (std::size_t k = 0; k < 8; ++k) head = head << 8 | (k < flat.key_len ? static_cast<std::uint8_t>(key[k]) : 0u);
-    heads[i] = {head, static_cast<std::uint32_t>(i)};
+    const std::uint8_t* key = key_at(i);
+    for (std::size_t place = 0; place < head_len; ++place) rank[place][key[place]] = 1;
   }
-  // The counts of every byte value at each of the eight places, in one pass.
-  std::vector<std::array<std::size_t, 257>> counts(8);
-  for (const Head& h : heads)
-    for (std::size_t byte = 0; byte < 8; ++byte) ++counts[byte][((h.head >> (8 * byte)) & 0xff) + 1];
-  for (std::size_t byte = 0; byte < 8; ++byte) {
-    std::array<std::size_t, 257>& at = counts[byte];
-    if (std::find(at.begin() + 1, at.end(), n) != at.end()) continue;  // one byte value throughout
-    for (std::size_t b = 1; b < at.size(); ++b) at[b] += at[b - 1];
-    for (const Head& h : heads) spare[at[(h.head >> (8 * byte)) & 0xff]++] = h;
-    heads.swap(spare);
+  std::uint64_t span = 1;
+  bool fits = true;
+  for (std::size_t place = head_len; place-- > 0;) {
+    std::uint64_t values = 0;
+    for (std::uint64_t& r : rank[place]) {
+      const std::uint64_t seen = r;
+      r = values * span;
+      values += seen;
+    }
+    if (span > ~std::uint64_t{0} / values) fits = false;
+    span *= values;  // wraps only where `fits` is false
+  }
+  const int at_bits = width(n - 1);
+  const int head_bits = width(span - 1);
+  fits = fits && head_bits + at_bits <= 64;
+  std::vector<std::uint64_t> items(n);
+  if (fits) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint8_t* key = key_at(i);
+      std::uint64_t head = 0;
+      for (std::size_t place = 0; place < head_len; ++place) head += rank[place][key[place]];
+      items[i] = head << at_bits | i;
+    }
+    const int passes = (head_bits + 15) / 16;
+    const int digit = passes > 0 ? (head_bits + passes - 1) / passes : 0;
+    if (passes > 0 && (static_cast<std::size_t>(passes) << digit) > 4 * n) {
+      std::sort(items.begin(), items.end());  // few items: the buckets would cost more
+    } else if (passes > 0) {
+      std::vector<std::uint64_t> spare(n);
+      std::vector<std::uint32_t> count(std::size_t{1} << digit);
+      const std::uint64_t mask = (std::uint64_t{1} << digit) - 1;
+      for (int shift = at_bits; shift < at_bits + head_bits; shift += digit) {
+        std::fill(count.begin(), count.end(), 0u);
+        for (const std::uint64_t v : items) ++count[(v >> shift) & mask];
+        std::uint32_t sum = 0;
+        for (std::uint32_t& c : count) {
+          const std::uint32_t here = c;
+          c = sum;
+          sum += here;
+        }
+        for (const std::uint64_t v : items) spare[count[(v >> shift) & mask]++] = v;
+        items.swap(spare);
+      }
+    }
+    const std::uint64_t at_mask = at_bits > 0 ? (std::uint64_t{1} << at_bits) - 1 : 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      flat.order[k] = static_cast<std::uint32_t>(items[k] & at_mask);
+      items[k] >>= at_bits;  // the head alone, for the rest of the keys
+    }
+  } else {
+    // Heads of eight places each taking many values: the plain bytes.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> pairs(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint8_t* key = key_at(i);
+      std::uint64_t head = 0;
+      for (std::size_t place = 0; place < 8; ++place) head = head << 8 | (place < head_len ? key[place] : 0u);
+      pairs[i] = {head, static_cast<std::uint32_t>(i)};
+    }
+    std::sort(pairs.begin(), pairs.end());
+    for (std::size_t k = 0; k < n; ++k) {
+      flat.order[k] = pairs[k].second;
+      items[k] = pairs[k].first;
+    }
   }
   if (flat.key_len > 8) {
     const auto rest = [&](std::uint32_t i) {
@@ -237,18 +303,16 @@ void sort_by_key(FlatEntries& flat) {
     };
     for (std::size_t from = 0; from < n;) {
       std::size_t to = from + 1;
-      while (to < n && heads[to].head == heads[from].head) ++to;
+      while (to < n && items[to] == items[from]) ++to;
       if (to - from > 1)
-        std::sort(heads.begin() + static_cast<std::ptrdiff_t>(from), heads.begin() + static_cast<std::ptrdiff_t>(to),
-                  [&](const Head& a, const Head& b) {
-                    const int c = rest(a.at).compare(rest(b.at));
-                    return c != 0 ? c < 0 : a.at < b.at;
+        std::sort(flat.order.begin() + static_cast<std::ptrdiff_t>(from), flat.order.begin() + static_cast<std::ptrdiff_t>(to),
+                  [&](std::uint32_t a, std::uint32_t b) {
+                    const int c = rest(a).compare(rest(b));
+                    return c != 0 ? c < 0 : a < b;
                   });
       from = to;
     }
   }
-  flat.order.resize(n);
-  for (std::size_t k = 0; k < n; ++k) flat.order[k] = heads[k].at;
 }
 
 // The entries of records 1 .. last_id of the data file in key order (see
@@ -354,8 +418,9 @@ bool write_entries_afresh(Host& host, const IndexGeometry& geo, std::size_t coun
     for (std::size_t i = from; i < to; ++i) {
       const EntryView e = entry(i);
       char* slot = image.data() + start + (i - from) / spb * block_bytes + (i - from) % spb * slot_width;
-      const std::string id = int16_bytes(static_cast<std::int16_t>(e.id));
-      std::memcpy(slot, id.data(), 2);
+      const auto id = static_cast<std::uint16_t>(e.id);
+      slot[0] = static_cast<char>(id & 0xff);
+      slot[1] = static_cast<char>(id >> 8);
       std::memcpy(slot + 2, e.text.data(), std::min(e.text.size(), slot_width - 2));
     }
     st.group_tab(1, g) = static_cast<std::int16_t>(first);
