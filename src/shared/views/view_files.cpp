@@ -308,6 +308,8 @@ bool ViewFiles::replace_control_file(int index_slot, const std::string& fresh_in
   // unless a journal still holds changes to it.
   const bool durable = files.sync_level() != SyncLevel::off;
   const std::string journal = journal_name(st.ctl_name);
+  // Without a new index the journal is taken to be there (its removal
+  // below looks for it).
   const bool data_waits =
       !with_index || (!journal.empty() && file_exists(host_.drives(), name_in_data_dir(st, journal)));
   if (durable) {
@@ -339,7 +341,7 @@ bool ViewFiles::replace_control_file(int index_slot, const std::string& fresh_in
     if (files.replace(fresh_index, index, durable && !same_dir) != FileError::none) return fail();
   }
   if (files.replace(fresh, target, durable) != FileError::none) return fail();
-  remove_journal();
+  if (data_waits) remove_journal();
   committed_ = table;
   committed_valid_ = true;
   return true;

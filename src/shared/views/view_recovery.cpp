@@ -315,6 +315,20 @@ void sort_by_key(FlatEntries& flat) {
   }
 }
 
+// Copies `len` bytes, a field's worth, in a few fixed-size moves (the
+// last one overlapping the one before) rather than a call per field.
+void copy_short(char* to, const std::uint8_t* from, std::size_t len) {
+  if (len >= 8) {
+    for (std::size_t i = 0; i + 8 < len; i += 8) std::memcpy(to + i, from + i, 8);
+    std::memcpy(to + len - 8, from + len - 8, 8);
+  } else if (len >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + len - 4, from + len - 4, 4);
+  } else {
+    for (std::size_t i = 0; i < len; ++i) to[i] = static_cast<char>(from[i]);
+  }
+}
+
 // The entries of records 1 .. last_id of the data file in key order (see
 // index_entries_from_data). False when the data file cannot be read.
 bool flat_entries_from_data(Host& host, const IndexGeometry& geo, int key_at, FlatEntries& flat) {
@@ -336,6 +350,11 @@ bool flat_entries_from_data(Host& host, const IndexGeometry& geo, int key_at, Fl
     if (at <= 0 || pos <= 0 || len <= 0 || static_cast<std::size_t>(pos - 1 + len) > reclen) continue;
     if (static_cast<std::size_t>(at - 1 + len) > text_len) continue;
     pieces.push_back({static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(at - 1), static_cast<std::size_t>(len)});
+  }
+  std::size_t span_from = reclen, span_to = 0;
+  for (const Piece& p : pieces) {
+    span_from = std::min(span_from, p.from);
+    span_to = std::max(span_to, p.from + p.len);
   }
   const std::array<std::uint8_t, 256>& xlat = storage_translation(st);
   // Characters below the first one the translation changes are copied as
@@ -359,6 +378,15 @@ bool flat_entries_from_data(Host& host, const IndexGeometry& geo, int key_at, Fl
     for (long r = 0; r < n; ++r, ++first) {
       const auto* rec = reinterpret_cast<const std::uint8_t*>(run.data()) + static_cast<std::size_t>(r) * reclen;
       char* text = flat.texts.data() + first * text_len;
+      // Most records hold no character the translation changes anywhere
+      // in the stretch the fields come from: one look over it, then plain
+      // copies.
+      std::uint8_t top = 0;
+      for (std::size_t i = span_from; i < span_to; ++i) top = std::max(top, rec[i]);
+      if (top < kept_below) {
+        for (const Piece& p : pieces) copy_short(text + p.to, rec + p.from, p.len);
+        continue;
+      }
       for (const Piece& p : pieces) {
         std::uint8_t top = 0;
         for (std::size_t i = 0; i < p.len; ++i) top = std::max(top, rec[p.from + i]);
