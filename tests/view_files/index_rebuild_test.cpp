@@ -75,9 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, IndexRebuild,
                                          RebuildCase{"LongAllOver", 11, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Many records, and keys whose every place takes many values: the sort
-// takes other ways there (counting by digits, or the plain bytes) and must
-// give the same order.
+// Many records (an index written in several runs), and keys whose every
+// place takes many values: the sort takes other ways there (counting by
+// digits, or the plain bytes) and must give the same order.
 struct OrderCase {
   const char* name;
   std::string alphabet;
@@ -132,7 +132,7 @@ TEST_P(IndexOrder, HoldsEveryIdOnceInKeyOrderThenIdOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, IndexOrder,
-                         testing::Values(OrderCase{"FewValuesManyRecords", "0123456789", 5, 6000},
+                         testing::Values(OrderCase{"FewValuesManyRecords", "0123456789", 5, 20000},
                                          OrderCase{"TwoValuesLongKeys", "AB", 12, 3000},
                                          OrderCase{"HighBytesEveryPlace", high_bytes(), 10, 3000}),
                          [](const auto& info) { return std::string(info.param.name); });

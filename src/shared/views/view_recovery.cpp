@@ -426,21 +426,37 @@ bool write_entries_afresh(Host& host, const IndexGeometry& geo, std::size_t coun
   if (files.open_random(kReplayIndex, fresh, geo.block_bytes) != FileError::none ||
       files.truncate(kReplayIndex, 0) != FileError::none)
     return false;
-  // The whole index is laid out in memory and written in one go: each
-  // group's blocks from its first on, the blocks it holds entries in
-  // blank-filled, the ones it keeps for growing zero bytes (as a file
-  // shows a range never written).
+  // The index is laid out in memory and written in runs of about 256 KiB,
+  // each one handed to the disk at once so that the disk writes while the
+  // rest is laid out: each group's blocks from its first on, the blocks it
+  // holds entries in blank-filled, the ones it keeps for growing zero
+  // bytes (as a file shows a range never written).
   const int groups = static_cast<int>((count + static_cast<std::size_t>(per) - 1) / static_cast<std::size_t>(per));
   const auto block_bytes = static_cast<std::size_t>(geo.block_bytes);
   const auto slot_width = static_cast<std::size_t>(geo.slot_width);
   const auto spb = static_cast<std::size_t>(geo.slots_per_block);
+  const bool durable = files.sync_level() != SyncLevel::off;
+  constexpr std::size_t kRun = 256 * 1024;
   std::string image;
-  image.reserve(static_cast<std::size_t>(groups) * static_cast<std::size_t>(geo.blocks_per_group) * block_bytes);
-  for (int g = 1; g <= groups; ++g) {
+  image.reserve(kRun + static_cast<std::size_t>(geo.blocks_per_group) * block_bytes);
+  long image_first = 1;  // the block the image begins with
+  const auto write_image = [&] {
+    if (files.write_records(kReplayIndex, image_first, image) != FileError::none) return false;
+    if (durable) files.start_writeback(kReplayIndex);
+    image_first += static_cast<long>(image.size() / block_bytes);
+    image.clear();
+    return true;
+  };
+  bool written = true;
+  for (int g = 1; g <= groups && written; ++g) {
     const std::size_t from = static_cast<std::size_t>(g - 1) * static_cast<std::size_t>(per);
     const std::size_t to = std::min(count, from + static_cast<std::size_t>(per));
     const int first = (g - 1) * geo.blocks_per_group + 1;
-    const std::size_t start = static_cast<std::size_t>(first - 1) * block_bytes;
+    if (image.size() >= kRun) {
+      image.resize(static_cast<std::size_t>(first - image_first) * block_bytes, '\0');
+      written = write_image();
+    }
+    const std::size_t start = static_cast<std::size_t>(first - image_first) * block_bytes;
     image.resize(start, '\0');
     image.resize(start + (to - from + spb - 1) / spb * block_bytes, ' ');
     for (std::size_t i = from; i < to; ++i) {
@@ -458,13 +474,11 @@ bool write_entries_afresh(Host& host, const IndexGeometry& geo, std::size_t coun
     gk.resize(10, ' ');
     st.group_key(g) = gk;
   }
-  if (files.write_records(kReplayIndex, 1, image) != FileError::none) {
+  if (!written || !write_image()) {
     files.close(kReplayIndex);
     delete_file(host.drives(), fresh);
     return false;
   }
-  // The disk writes the new index while the control file is made.
-  if (files.sync_level() != SyncLevel::off) files.start_writeback(kReplayIndex);
   st.group_count = static_cast<std::int16_t>(groups);
   st.loaded_group = static_cast<std::int16_t>(st.next_id == 1 ? -1 : 0);
   st.loaded_count = 0;
