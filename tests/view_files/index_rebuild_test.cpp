@@ -48,6 +48,8 @@ TEST_P(IndexRebuild, TakesKeyOrderThenIdOrderAndReadsBackAlongTheChain) {
     return a.first.substr(0, static_cast<std::size_t>(c.key_len)) < b.first.substr(0, static_cast<std::size_t>(c.key_len));
   });
   fx.put_file("CUST.DAT", data);
+  // What an interrupted rebuild left beside the index is written over whole.
+  fx.put_file("CUST.IND$", std::string(64 * 1024, 'x'));
   st.last_id = n;
   st.record_count = n;
   st.next_id = n + 1;
@@ -68,6 +70,9 @@ TEST_P(IndexRebuild, TakesKeyOrderThenIdOrderAndReadsBackAlongTheChain) {
   // The spare blocks of a group read as never written.
   const int per_block = 32 / (c.key_len + 3 + 2), blocks = (4 + per_block - 1) / per_block;
   EXPECT_EQ(fx.file("CUST.IND").substr(static_cast<std::size_t>(blocks - 1) * 32, 32), std::string(32, '\0'));
+  // The file ends with the last group's entries.
+  EXPECT_EQ(fx.file("CUST.IND").size(),
+            static_cast<std::size_t>((n / 2 - 1) * blocks + (2 + per_block - 1) / per_block) * 32);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, IndexRebuild,

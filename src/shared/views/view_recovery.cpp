@@ -423,8 +423,11 @@ bool write_entries_afresh(Host& host, const IndexGeometry& geo, std::size_t coun
   if (most > 0) per = std::max<int>(per, static_cast<int>((count + static_cast<std::size_t>(most) - 1) / static_cast<std::size_t>(most)));
   if (per > cap || (static_cast<long>(count) + per - 1) / per * geo.blocks_per_group > 32767) return false;
   const std::string ind = name_in_data_dir(st, st.ind_name), fresh = ind + "$";
+  // A leftover of an interrupted rebuild is cut to nothing; a new file is
+  // not (cutting it would only make the file system write it out at its
+  // closing).
   if (files.open_random(kReplayIndex, fresh, geo.block_bytes) != FileError::none ||
-      files.truncate(kReplayIndex, 0) != FileError::none)
+      (files.length(kReplayIndex) > 0 && files.truncate(kReplayIndex, 0) != FileError::none))
     return false;
   // The index is laid out in memory and written in runs of about 256 KiB,
   // each one handed to the disk at once so that the disk writes while the
