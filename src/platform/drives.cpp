@@ -1,10 +1,12 @@
 #include "platform/drives.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 #include <system_error>
 
 namespace zel {
@@ -32,6 +34,15 @@ std::string upper(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
+}
+
+// True when `name` in upper case is `wanted` (upper case already).
+bool same_upper(const char* name, std::string_view wanted) {
+  std::size_t i = 0;
+  for (; name[i] != '\0'; ++i)
+    if (i >= wanted.size() || std::toupper(static_cast<unsigned char>(name[i])) != static_cast<unsigned char>(wanted[i]))
+      return false;
+  return i == wanted.size();
 }
 
 // Splits "X:NAME" into its drive letter (0 when none is given) and name.
@@ -129,9 +140,12 @@ FileError Drives::resolve(std::string_view name, std::filesystem::path& out) con
   struct stat st {};
   bool found = ::lstat(out.c_str(), &st) == 0;
   if (!found) {
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-      if (upper(entry.path().filename().string()) == wanted) {
-        out = entry.path();
+    // Another case of the name: one look through the directory, with no
+    // name copied on the way.
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(dir.c_str()), ::closedir);
+    while (const dirent* entry = listing ? ::readdir(listing.get()) : nullptr) {
+      if (same_upper(entry->d_name, wanted)) {
+        out = dir / entry->d_name;
         found = ::lstat(out.c_str(), &st) == 0;
         break;
       }

@@ -7,9 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace zel {
 namespace {
@@ -63,6 +60,31 @@ FileError write_all(int fd, const char* data, std::size_t size, off_t offset, bo
     size -= static_cast<std::size_t>(n);
     offset += n;
   }
+  return FileError::none;
+}
+
+// The whole of a file into `out`: its length asked once, then read in as
+// few reads as it takes (more, should it have grown meanwhile).
+FileError read_whole(const std::filesystem::path& path, std::string& out) {
+  out.clear();
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return errno == ENOENT ? FileError::not_found : FileError::device_error;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return FileError::device_error;
+  std::size_t done = 0;
+  out.resize(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1);
+  for (;;) {
+    if (done == out.size()) out.resize(out.size() * 2);
+    const ssize_t n = ::read(fd.get(), out.data() + done, out.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      out.clear();
+      return FileError::device_error;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  out.resize(done);
   return FileError::none;
 }
 
@@ -177,14 +199,7 @@ FileError FileSlots::open_text(int slot, std::string_view name, int kind) {
   if (wrong_kind(path)) return FileError::device_error;
   if (int err = injected(FileOp::open)) return from_errno(err);
   if (kind == kInput) {
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ec;
-    if (!in) return std::filesystem::exists(path, ec) ? FileError::device_error : FileError::not_found;
-    s->text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-      s->text.clear();
-      return FileError::device_error;
-    }
+    if (const FileError e = read_whole(path, s->text); e != FileError::none) return e;
     if (auto mark = s->text.find('\x1a'); mark != std::string::npos) s->text.resize(mark);
     s->pos = 0;
   } else {
@@ -232,10 +247,12 @@ FileError FileSlots::get(int slot, long record) {
 }
 
 FileError FileSlots::read_records(int slot, long first, long count, std::string& out) const {
-  out.clear();
   Slot* s = slot_at(slot);
-  if (!s || s->kind != kRandom) return FileError::not_open;
-  if (first < 1 || count < 0) return FileError::bad_record;
+  if (!s || s->kind != kRandom || first < 1 || count < 0) {
+    out.clear();
+    return !s || s->kind != kRandom ? FileError::not_open : FileError::bad_record;
+  }
+  // Every byte is read over: a buffer used again is not cleared first.
   out.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(s->reclen));
   const off_t offset = static_cast<off_t>(first - 1) * s->reclen;
   std::size_t done = 0;
@@ -359,12 +376,7 @@ FileError FileSlots::read_file(std::string_view name, std::string& out) {
   if (FileError e = drives_.resolve(name, path); e != FileError::none) return e;
   if (wrong_kind(path)) return FileError::device_error;
   if (int err = injected(FileOp::open)) return from_errno(err);
-  std::ifstream in(path, std::ios::binary);
-  std::error_code ec;
-  if (!in) return std::filesystem::exists(path, ec) ? FileError::device_error : FileError::not_found;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return FileError::device_error;
-  return FileError::none;
+  return read_whole(path, out);
 }
 
 FileError FileSlots::truncate(int slot, long bytes) {
@@ -387,6 +399,14 @@ FileError FileSlots::sync(int slot) {
   if (!s || (s->kind != kRandom && s->kind != kOutput && s->kind != kAppend)) return FileError::not_open;
   if (int err = injected(FileOp::sync)) return from_errno(err);
   return ::fsync(s->fd.get()) == 0 ? FileError::none : from_errno(errno);
+}
+
+void FileSlots::start_writeback(int slot) {
+  Slot* s = slot_at(slot);
+  if (!s || (s->kind != kRandom && s->kind != kOutput && s->kind != kAppend)) return;
+#ifdef SYNC_FILE_RANGE_WRITE
+  ::sync_file_range(s->fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
 }
 
 FileError FileSlots::sync_file(std::string_view name) {

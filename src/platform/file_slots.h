@@ -87,6 +87,9 @@ class FileSlots {
   FileError truncate(int slot, long bytes);
   // Forces what was written to the slot's file to the disk.
   FileError sync(int slot);
+  // Lets the disk begin writing what was written to the slot's file, so
+  // that a sync of it later waits less; it promises nothing itself.
+  void start_writeback(int slot);
   // The same for a file by name, and for the directory that holds it.
   FileError sync_file(std::string_view name);
   FileError sync_directory(std::string_view name);

@@ -266,11 +266,26 @@ bool ViewFiles::read_group_table() {
   return true;
 }
 
-bool ViewFiles::write_control_file() {
-  if (staging_ && !commit_change()) return false;
+bool ViewFiles::write_control_file() { return replace_control_file(0, {}); }
+
+bool ViewFiles::write_control_file_with_index(int index_slot, const std::string& fresh_index) {
+  return replace_control_file(index_slot, fresh_index);
+}
+
+bool ViewFiles::replace_control_file(int index_slot, const std::string& fresh_index) {
+  FileSlots& files = host_.files();
+  const bool with_index = index_slot > 0;
+  const auto drop_index = [&] {
+    if (!with_index) return;
+    files.close(index_slot);
+    delete_file(host_.drives(), fresh_index);
+  };
+  if (staging_ && !commit_change()) {
+    drop_index();
+    return false;
+  }
   flush_log(true);
   CommonState& st = host_.state();
-  FileSlots& files = host_.files();
   if (st.next_id == 1) {
     st.last_id = 0;
     st.group_count = 0;
@@ -278,17 +293,28 @@ bool ViewFiles::write_control_file() {
   }
   const std::string target = name_in_data_dir(st, st.ctl_name);
   const std::string fresh = target + "$";
+  const std::string index = name_in_data_dir(st, st.ind_name);
   auto fail = [&] {
     files.close(view_slot::kControl);
     delete_file(host_.drives(), fresh);
+    drop_index();
     show_cannot_store(host_, st.ctl_name);
     return false;
   };
   if (verify() != TableFault::none) return fail();
-  // What the journal holds must be on the disk before the journal goes.
+  // What the journal holds must be on the disk before the journal goes. A
+  // new index is forced below, with the new control file; beside it the
+  // data file was not changed, and was forced at its last checkpoint,
+  // unless a journal still holds changes to it.
   const bool durable = files.sync_level() != SyncLevel::off;
+  const std::string journal = journal_name(st.ctl_name);
+  // Without a new index the journal is taken to be there (its removal
+  // below looks for it).
+  const bool data_waits =
+      !with_index || (!journal.empty() && file_exists(host_.drives(), name_in_data_dir(st, journal)));
   if (durable) {
     for (const auto& [slot, name] : {std::pair{view_slot::kIndex, st.ind_name}, std::pair{view_slot::kData, st.dat_name}}) {
+      if (with_index && (slot == view_slot::kIndex || !data_waits)) continue;
       const std::string path = name_in_data_dir(st, name);
       FileError e = FileError::none;
       if (files.is_open(slot) && files.name(slot) == path)
@@ -301,10 +327,21 @@ bool ViewFiles::write_control_file() {
   const TableImage table = table_image(st);
   if (files.open_output(view_slot::kControl, fresh) != FileError::none) return fail();
   if (files.write(view_slot::kControl, control_text(table)) != FileError::none) return fail();
+  // Both new files are on their way to the disk before either is waited
+  // for, so that one commit of the file system takes them both.
+  if (durable && with_index) files.start_writeback(view_slot::kControl);
+  if (durable && with_index && files.sync(index_slot) != FileError::none) return fail();
   if (durable && files.sync(view_slot::kControl) != FileError::none) return fail();
   files.close(view_slot::kControl);
+  if (with_index) {
+    files.close(index_slot);
+    // One forcing of the directory serves both renames when they are in
+    // the same one.
+    const bool same_dir = index.size() > 2 && target.size() > 2 && index[1] == ':' && index.compare(0, 2, target, 0, 2) == 0;
+    if (files.replace(fresh_index, index, durable && !same_dir) != FileError::none) return fail();
+  }
   if (files.replace(fresh, target, durable) != FileError::none) return fail();
-  remove_journal();
+  if (data_waits) remove_journal();
   committed_ = table;
   committed_valid_ = true;
   return true;

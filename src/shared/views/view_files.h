@@ -171,6 +171,15 @@ class ViewFiles {
   // the index and data files are forced to the disk first (sync normal or
   // full), and the journal is removed once the new file is in place.
   bool write_control_file();
+  // The same with a new index that replaces ind_name: `fresh_index` (the
+  // index's name with "$"), written whole and still open on `index_slot`.
+  // The new control file is written beside the old one, both new files are
+  // forced to the disk together, renamed into place (the index first) and
+  // the directory forced once. An interruption leaves the old pair, or the
+  // new index under the old control file (seen and rebuilt at the next
+  // opening), or the new pair. The slot is closed; a failure removes the
+  // new files that are not yet in place and shows "05-CANNOT STORE".
+  bool write_control_file_with_index(int index_slot, const std::string& fresh_index);
 
   // One acknowledged change. From begin_change the pages written to the
   // index (slot 1) and the data file (slot 3) and the log lines are held in
@@ -264,6 +273,9 @@ class ViewFiles {
   // Writes the log lines held back; a failure shows 05 when `tell`.
   bool flush_log(bool tell);
   void remove_journal();
+  // write_control_file, with the new index of write_control_file_with_index
+  // when `index_slot` is above 0.
+  bool replace_control_file(int index_slot, const std::string& fresh_index);
 
   Host& host_;
   IndexGeometry geometry_;

@@ -223,8 +223,11 @@ void count_screen_fields(Host& host, bool finish_changes) {
   // is finished before its screen file is read (a failure is refused when
   // the view's files are opened).
   if (finish_changes) {
-    finish_commit(host, commit_file_name(st.scr_name));
-    if (!st.dat_name.empty()) finish_commit(host, commit_file_name(st.dat_name));
+    const std::string of_screen = commit_file_name(st.scr_name);
+    finish_commit(host, of_screen);
+    // A master's screen and data file share their commit file.
+    if (!st.dat_name.empty() && commit_file_name(st.dat_name) != of_screen)
+      finish_commit(host, commit_file_name(st.dat_name));
   }
   const int slot = screen_file_slot(st);
   st.view_total = 0;

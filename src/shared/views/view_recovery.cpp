@@ -203,33 +203,99 @@ struct FlatEntries {
   std::string_view key(std::size_t k) const { return text(k).substr(key_from, key_len); }
 };
 
+// The number of bits that hold every value up to `top`.
+int width(std::uint64_t top) {
+  int bits = 0;
+  for (; top != 0; top >>= 1) ++bits;
+  return bits;
+}
+
 // Sorts the positions 0 .. n-1 by their keys, equal keys by position. The
-// first eight characters of a key make one number, sorted a byte at a
-// time (each pass keeps the order of the one before); only where those
-// are equal are the rest of the keys compared.
+// first eight characters of a key make one number: each place's byte is
+// replaced by its rank among the values that place takes, so that the
+// number needs no more bits than the heads that occur ask for. With the
+// position in its low bits, each number is one 64-bit item, sorted by
+// counting, least significant digit first (up to 16 bits a pass). Only
+// where the heads are equal are the rest of the keys compared.
 void sort_by_key(FlatEntries& flat) {
   const std::size_t n = flat.texts.size() / std::max<std::size_t>(flat.text_len, 1);
-  struct Head {
-    std::uint64_t head;
-    std::uint32_t at;
+  flat.order.resize(n);
+  if (n == 0) return;
+  const std::size_t head_len = std::min<std::size_t>(flat.key_len, 8);
+  const auto key_at = [&](std::size_t i) {
+    return reinterpret_cast<const std::uint8_t*>(flat.texts.data()) + i * flat.text_len + flat.key_from;
   };
-  std::vector<Head> heads(n), spare(n);
+  // The values each place of the head takes, then their ranks; place k
+  // counts in steps of the product of the value counts after it.
+  std::vector<std::array<std::uint64_t, 256>> rank(head_len);
+  for (std::size_t place = 0; place < head_len; ++place) rank[place].fill(0);
   for (std::size_t i = 0; i < n; ++i) {
-    const char* key = flat.texts.data() + i * flat.text_len + flat.key_from;
-    std::uint64_t head = 0;
-    for (std::size_t k = 0; k < 8; ++k) head = head << 8 | (k < flat.key_len ? static_cast<std::uint8_t>(key[k]) : 0u);
-    heads[i] = {head, static_cast<std::uint32_t>(i)};
+    const std::uint8_t* key = key_at(i);
+    for (std::size_t place = 0; place < head_len; ++place) rank[place][key[place]] = 1;
   }
-  // The counts of every byte value at each of the eight places, in one pass.
-  std::vector<std::array<std::size_t, 257>> counts(8);
-  for (const Head& h : heads)
-    for (std::size_t byte = 0; byte < 8; ++byte) ++counts[byte][((h.head >> (8 * byte)) & 0xff) + 1];
-  for (std::size_t byte = 0; byte < 8; ++byte) {
-    std::array<std::size_t, 257>& at = counts[byte];
-    if (std::find(at.begin() + 1, at.end(), n) != at.end()) continue;  // one byte value throughout
-    for (std::size_t b = 1; b < at.size(); ++b) at[b] += at[b - 1];
-    for (const Head& h : heads) spare[at[(h.head >> (8 * byte)) & 0xff]++] = h;
-    heads.swap(spare);
+  std::uint64_t span = 1;
+  bool fits = true;
+  for (std::size_t place = head_len; place-- > 0;) {
+    std::uint64_t values = 0;
+    for (std::uint64_t& r : rank[place]) {
+      const std::uint64_t seen = r;
+      r = values * span;
+      values += seen;
+    }
+    if (span > ~std::uint64_t{0} / values) fits = false;
+    span *= values;  // wraps only where `fits` is false
+  }
+  const int at_bits = width(n - 1);
+  const int head_bits = width(span - 1);
+  fits = fits && head_bits + at_bits <= 64;
+  std::vector<std::uint64_t> items(n);
+  if (fits) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint8_t* key = key_at(i);
+      std::uint64_t head = 0;
+      for (std::size_t place = 0; place < head_len; ++place) head += rank[place][key[place]];
+      items[i] = head << at_bits | i;
+    }
+    const int passes = (head_bits + 15) / 16;
+    const int digit = passes > 0 ? (head_bits + passes - 1) / passes : 0;
+    if (passes > 0 && (static_cast<std::size_t>(passes) << digit) > 4 * n) {
+      std::sort(items.begin(), items.end());  // few items: the buckets would cost more
+    } else if (passes > 0) {
+      std::vector<std::uint64_t> spare(n);
+      std::vector<std::uint32_t> count(std::size_t{1} << digit);
+      const std::uint64_t mask = (std::uint64_t{1} << digit) - 1;
+      for (int shift = at_bits; shift < at_bits + head_bits; shift += digit) {
+        std::fill(count.begin(), count.end(), 0u);
+        for (const std::uint64_t v : items) ++count[(v >> shift) & mask];
+        std::uint32_t sum = 0;
+        for (std::uint32_t& c : count) {
+          const std::uint32_t here = c;
+          c = sum;
+          sum += here;
+        }
+        for (const std::uint64_t v : items) spare[count[(v >> shift) & mask]++] = v;
+        items.swap(spare);
+      }
+    }
+    const std::uint64_t at_mask = at_bits > 0 ? (std::uint64_t{1} << at_bits) - 1 : 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      flat.order[k] = static_cast<std::uint32_t>(items[k] & at_mask);
+      items[k] >>= at_bits;  // the head alone, for the rest of the keys
+    }
+  } else {
+    // Heads of eight places each taking many values: the plain bytes.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> pairs(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint8_t* key = key_at(i);
+      std::uint64_t head = 0;
+      for (std::size_t place = 0; place < 8; ++place) head = head << 8 | (place < head_len ? key[place] : 0u);
+      pairs[i] = {head, static_cast<std::uint32_t>(i)};
+    }
+    std::sort(pairs.begin(), pairs.end());
+    for (std::size_t k = 0; k < n; ++k) {
+      flat.order[k] = pairs[k].second;
+      items[k] = pairs[k].first;
+    }
   }
   if (flat.key_len > 8) {
     const auto rest = [&](std::uint32_t i) {
@@ -237,18 +303,30 @@ void sort_by_key(FlatEntries& flat) {
     };
     for (std::size_t from = 0; from < n;) {
       std::size_t to = from + 1;
-      while (to < n && heads[to].head == heads[from].head) ++to;
+      while (to < n && items[to] == items[from]) ++to;
       if (to - from > 1)
-        std::sort(heads.begin() + static_cast<std::ptrdiff_t>(from), heads.begin() + static_cast<std::ptrdiff_t>(to),
-                  [&](const Head& a, const Head& b) {
-                    const int c = rest(a.at).compare(rest(b.at));
-                    return c != 0 ? c < 0 : a.at < b.at;
+        std::sort(flat.order.begin() + static_cast<std::ptrdiff_t>(from), flat.order.begin() + static_cast<std::ptrdiff_t>(to),
+                  [&](std::uint32_t a, std::uint32_t b) {
+                    const int c = rest(a).compare(rest(b));
+                    return c != 0 ? c < 0 : a < b;
                   });
       from = to;
     }
   }
-  flat.order.resize(n);
-  for (std::size_t k = 0; k < n; ++k) flat.order[k] = heads[k].at;
+}
+
+// Copies `len` bytes, a field's worth, in a few fixed-size moves (the
+// last one overlapping the one before) rather than a call per field.
+void copy_short(char* to, const std::uint8_t* from, std::size_t len) {
+  if (len >= 8) {
+    for (std::size_t i = 0; i + 8 < len; i += 8) std::memcpy(to + i, from + i, 8);
+    std::memcpy(to + len - 8, from + len - 8, 8);
+  } else if (len >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + len - 4, from + len - 4, 4);
+  } else {
+    for (std::size_t i = 0; i < len; ++i) to[i] = static_cast<char>(from[i]);
+  }
 }
 
 // The entries of records 1 .. last_id of the data file in key order (see
@@ -273,6 +351,11 @@ bool flat_entries_from_data(Host& host, const IndexGeometry& geo, int key_at, Fl
     if (static_cast<std::size_t>(at - 1 + len) > text_len) continue;
     pieces.push_back({static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(at - 1), static_cast<std::size_t>(len)});
   }
+  std::size_t span_from = reclen, span_to = 0;
+  for (const Piece& p : pieces) {
+    span_from = std::min(span_from, p.from);
+    span_to = std::max(span_to, p.from + p.len);
+  }
   const std::array<std::uint8_t, 256>& xlat = storage_translation(st);
   // Characters below the first one the translation changes are copied as
   // they are.
@@ -295,6 +378,15 @@ bool flat_entries_from_data(Host& host, const IndexGeometry& geo, int key_at, Fl
     for (long r = 0; r < n; ++r, ++first) {
       const auto* rec = reinterpret_cast<const std::uint8_t*>(run.data()) + static_cast<std::size_t>(r) * reclen;
       char* text = flat.texts.data() + first * text_len;
+      // Most records hold no character the translation changes anywhere
+      // in the stretch the fields come from: one look over it, then plain
+      // copies.
+      std::uint8_t top = 0;
+      for (std::size_t i = span_from; i < span_to; ++i) top = std::max(top, rec[i]);
+      if (top < kept_below) {
+        for (const Piece& p : pieces) copy_short(text + p.to, rec + p.from, p.len);
+        continue;
+      }
       for (const Piece& p : pieces) {
         std::uint8_t top = 0;
         for (std::size_t i = 0; i < p.len; ++i) top = std::max(top, rec[p.from + i]);
@@ -331,31 +423,51 @@ bool write_entries_afresh(Host& host, const IndexGeometry& geo, std::size_t coun
   if (most > 0) per = std::max<int>(per, static_cast<int>((count + static_cast<std::size_t>(most) - 1) / static_cast<std::size_t>(most)));
   if (per > cap || (static_cast<long>(count) + per - 1) / per * geo.blocks_per_group > 32767) return false;
   const std::string ind = name_in_data_dir(st, st.ind_name), fresh = ind + "$";
+  // A leftover of an interrupted rebuild is cut to nothing; a new file is
+  // not (cutting it would only make the file system write it out at its
+  // closing).
   if (files.open_random(kReplayIndex, fresh, geo.block_bytes) != FileError::none ||
-      files.truncate(kReplayIndex, 0) != FileError::none)
+      (files.length(kReplayIndex) > 0 && files.truncate(kReplayIndex, 0) != FileError::none))
     return false;
-  // The whole index is laid out in memory and written in one go: each
-  // group's blocks from its first on, the blocks it holds entries in
-  // blank-filled, the ones it keeps for growing zero bytes (as a file
-  // shows a range never written).
+  // The index is laid out in memory and written in runs of about 256 KiB,
+  // each one handed to the disk at once so that the disk writes while the
+  // rest is laid out: each group's blocks from its first on, the blocks it
+  // holds entries in blank-filled, the ones it keeps for growing zero
+  // bytes (as a file shows a range never written).
   const int groups = static_cast<int>((count + static_cast<std::size_t>(per) - 1) / static_cast<std::size_t>(per));
   const auto block_bytes = static_cast<std::size_t>(geo.block_bytes);
   const auto slot_width = static_cast<std::size_t>(geo.slot_width);
   const auto spb = static_cast<std::size_t>(geo.slots_per_block);
+  const bool durable = files.sync_level() != SyncLevel::off;
+  constexpr std::size_t kRun = 256 * 1024;
   std::string image;
-  image.reserve(static_cast<std::size_t>(groups) * static_cast<std::size_t>(geo.blocks_per_group) * block_bytes);
-  for (int g = 1; g <= groups; ++g) {
+  image.reserve(kRun + static_cast<std::size_t>(geo.blocks_per_group) * block_bytes);
+  long image_first = 1;  // the block the image begins with
+  const auto write_image = [&] {
+    if (files.write_records(kReplayIndex, image_first, image) != FileError::none) return false;
+    if (durable) files.start_writeback(kReplayIndex);
+    image_first += static_cast<long>(image.size() / block_bytes);
+    image.clear();
+    return true;
+  };
+  bool written = true;
+  for (int g = 1; g <= groups && written; ++g) {
     const std::size_t from = static_cast<std::size_t>(g - 1) * static_cast<std::size_t>(per);
     const std::size_t to = std::min(count, from + static_cast<std::size_t>(per));
     const int first = (g - 1) * geo.blocks_per_group + 1;
-    const std::size_t start = static_cast<std::size_t>(first - 1) * block_bytes;
+    if (image.size() >= kRun) {
+      image.resize(static_cast<std::size_t>(first - image_first) * block_bytes, '\0');
+      written = write_image();
+    }
+    const std::size_t start = static_cast<std::size_t>(first - image_first) * block_bytes;
     image.resize(start, '\0');
     image.resize(start + (to - from + spb - 1) / spb * block_bytes, ' ');
     for (std::size_t i = from; i < to; ++i) {
       const EntryView e = entry(i);
       char* slot = image.data() + start + (i - from) / spb * block_bytes + (i - from) % spb * slot_width;
-      const std::string id = int16_bytes(static_cast<std::int16_t>(e.id));
-      std::memcpy(slot, id.data(), 2);
+      const auto id = static_cast<std::uint16_t>(e.id);
+      slot[0] = static_cast<char>(id & 0xff);
+      slot[1] = static_cast<char>(id >> 8);
       std::memcpy(slot + 2, e.text.data(), std::min(e.text.size(), slot_width - 2));
     }
     st.group_tab(1, g) = static_cast<std::int16_t>(first);
@@ -365,18 +477,18 @@ bool write_entries_afresh(Host& host, const IndexGeometry& geo, std::size_t coun
     gk.resize(10, ' ');
     st.group_key(g) = gk;
   }
-  bool ok = files.write_records(kReplayIndex, 1, image) == FileError::none;
-  const bool durable = files.sync_level() != SyncLevel::off;
-  ok = ok && (!durable || files.sync(kReplayIndex) == FileError::none);
-  files.close(kReplayIndex);
-  ok = ok && files.replace(fresh, ind, durable) == FileError::none;
-  if (!ok) return false;
+  if (!written || !write_image()) {
+    files.close(kReplayIndex);
+    delete_file(host.drives(), fresh);
+    return false;
+  }
   st.group_count = static_cast<std::int16_t>(groups);
   st.loaded_group = static_cast<std::int16_t>(st.next_id == 1 ? -1 : 0);
   st.loaded_count = 0;
   st.group_dirty = 0;
+  // The new index and the new control file go into place together.
   ViewFiles view(host);
-  return view.write_control_file();
+  return view.write_control_file_with_index(kReplayIndex, fresh);
 }
 
 // Builds the index and the group table afresh from records 1 .. last_id

@@ -49,10 +49,11 @@ bool check_view_index(Host& host, const HelpTopic& help = {});
 
 // Builds the index and the group table of the view afresh from records
 // 1 .. last_id of its data file (entries in key order, equal keys by id,
-// groups half full), written beside the old index and renamed over it,
-// then the control file replaced. Nothing is shown; false when the new
-// files cannot be written (the old set, or the new index under the old
-// control file, is what the disk holds then).
+// groups half full), written beside the old index together with the new
+// control file, both forced and renamed into place, the index first
+// (ViewFiles::write_control_file_with_index). Nothing is shown; false when
+// the new files cannot be written (the old set, or the new index under the
+// old control file, is what the disk holds then).
 bool rebuild_view_index(Host& host);
 
 // One entry of an index: its record id, its entry text and the key the
@@ -71,10 +72,10 @@ bool index_entries_from_data(Host& host, const IndexGeometry& geo, int key_at, s
 // Writes entries in key order as the index ind_name afresh, groups half
 // full, with the group table in the state and the control file ctl_name
 // (the counters of the state, group_capacity the index's own). The new
-// index is written beside the old one and renamed into place, then the
-// control file replaced, so that an interruption leaves the old set or the
-// new one (an old control file over a new index is seen and rebuilt at the
-// next opening). False when the entries do not fit or a write fails.
+// index and control file are written beside the old ones, forced together
+// and renamed into place, the index first, so that an interruption leaves
+// the old set or the new one (an old control file over a new index is seen
+// and rebuilt at the next opening). False when the entries do not fit or a write fails.
 bool write_index_afresh(Host& host, const IndexGeometry& geo, const std::vector<IndexEntry>& entries);
 
 }  // namespace zel
