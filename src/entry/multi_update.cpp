@@ -242,6 +242,11 @@ WalkEnd MultiRun::walk_records() {
       continue;
     }
     if (!s_.files.load_group(g)) return WalkEnd::stopped;
+    // The records of the group's entries are read one after another below:
+    // their bytes are asked of the memory together first.
+    if (st_.key_range_on != 1)
+      for (int i = p - before; i <= st_.loaded_count; ++i)
+        if (st_.entry_id(i) >= 1 && st_.entry_id(i) <= st_.last_id) ahead_.prefetch(st_.entry_id(i));
     bool moved = false, stay = false;
     for (int i = p - before; i <= st_.loaded_count; ++i) {
       p = before + i;
