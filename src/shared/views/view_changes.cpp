@@ -274,8 +274,11 @@ bool ViewFiles::append_to_journal(const JournalChange& change) {
   const long before = files.length(view_slot::kJournal);
   // A journal begins with the control file as the disk holds it: no change
   // was acknowledged since it was written.
-  std::string bytes = encode_change(change);
-  if (before == 0) bytes.insert(0, encode_base(control_text(committed_)));
+  // One write (in a buffer kept from change to change).
+  std::string& bytes = journal_bytes_;
+  bytes.clear();
+  if (before == 0) bytes = encode_base(control_text(committed_));
+  append_change(bytes, change);
   bool ok = files.write(view_slot::kJournal, bytes) == FileError::none;
   if (ok && files.sync_level() == SyncLevel::full)
     ok = files.sync(view_slot::kJournal) == FileError::none &&
@@ -304,15 +307,16 @@ bool ViewFiles::write_pages(const std::vector<PageWrite>& pages) {
   }
   std::sort(order_.begin(), order_.end());
   // The way back: each page's record as the file held it, one after the
-  // other in undo_bytes.
-  struct Undo {
-    int slot;
-    long record;
-    std::size_t at, size;
-  };
+  // other in undo_bytes_.
   const long index_len = files.length(view_slot::kIndex), data_len = files.length(view_slot::kData);
-  std::vector<Undo> undo;
-  std::string undo_bytes;
+  std::vector<Undo>& undo = undo_;
+  std::string& undo_bytes = undo_bytes_;
+  undo.clear();
+  undo_bytes.clear();
+  std::size_t most = 0;
+  for (const PageWrite& p : pages) most += static_cast<std::size_t>(std::max(files.reclen(p.slot), 0));
+  undo.reserve(pages.size());
+  undo_bytes.reserve(most);
   bool ok = true;
   auto page = [&](std::size_t k) -> const PageWrite& { return pages[order_[k].second]; };
   for (std::size_t a = 0; a < order_.size() && ok;) {
@@ -333,14 +337,17 @@ bool ViewFiles::write_pages(const std::vector<PageWrite>& pages) {
             (page(b).record - page(b - 1).record - 1 <= gap && page(b).record - 1 <= records_in_file)))
       ++b;
     const long first = page(a).record, count = page(b - 1).record - first + 1;
-    std::string& bytes = run_bytes_;
-    const FileError read = files.read_records(slot, first, count, bytes);
+    // The run buffer only grows: what it holds is read over.
+    const auto size = static_cast<std::size_t>(count * reclen);
+    if (run_bytes_.size() < size) run_bytes_.resize(size);
+    char* const bytes = run_bytes_.data();
+    std::size_t held_before = 0;  // what the file held of the run
+    const FileError read = files.read_records_into(slot, first, count, bytes, held_before);
     if (read != FileError::none && read != FileError::beyond_end) {
       ok = false;
       break;
     }
-    const std::size_t held_before = bytes.size();  // what the file held of the run
-    bytes.resize(static_cast<std::size_t>(count * reclen), '\0');
+    std::fill(bytes + held_before, bytes + size, '\0');
     const auto rl = static_cast<std::size_t>(reclen);
     for (std::size_t k = a; k < b; ++k) {
       // Each page in place, blank-filled to the record length; what the
@@ -349,13 +356,13 @@ bool ViewFiles::write_pages(const std::vector<PageWrite>& pages) {
       const auto at = static_cast<std::size_t>(p.record - first) * rl;
       if (at < held_before) {
         undo.push_back({slot, p.record, undo_bytes.size(), rl});
-        undo_bytes.append(bytes, at, rl);
+        undo_bytes.append(bytes + at, rl);
       }
       const std::size_t n = std::min(p.bytes.size(), rl);
-      std::copy_n(p.bytes.begin(), n, bytes.begin() + static_cast<std::ptrdiff_t>(at));
-      std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at + n), rl - n, ' ');
+      std::copy_n(p.bytes.data(), n, bytes + at);
+      std::fill_n(bytes + at + n, rl - n, ' ');
     }
-    ok = files.write_records(slot, first, bytes) == FileError::none;
+    ok = files.write_records(slot, first, std::string_view(bytes, size)) == FileError::none;
     a = b;
   }
   if (ok) {

@@ -511,12 +511,16 @@ const std::vector<int>& ViewFiles::chain() {
   return chain_;
 }
 
-std::size_t ViewFiles::first_at_or_above(std::string_view key, int m) {
+std::size_t ViewFiles::first_at_or_above(std::string_view key, int m) { return first_at_or_above(chain(), key, m); }
+
+std::size_t ViewFiles::first_at_or_above(const std::vector<int>& c, std::string_view key, int m) const {
   const CommonState& st = host_.state();
-  const std::vector<int>& c = chain();
+  const auto n = static_cast<std::size_t>(std::max(m, 0));
   const auto below = [&](int g) {
     const std::string_view gk = st.group_key(g);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(m, 0)); ++i) {
+    // Both hold m characters (the usual case): compared as unsigned bytes at once.
+    if (gk.size() >= n && key.size() >= n) return std::memcmp(gk.data(), key.data(), n) < 0;
+    for (std::size_t i = 0; i < n; ++i) {
       const auto a = static_cast<unsigned char>(i < gk.size() ? gk[i] : ' ');
       const auto b = static_cast<unsigned char>(i < key.size() ? key[i] : ' ');
       if (a != b) return a < b;

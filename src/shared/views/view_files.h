@@ -205,6 +205,8 @@ class ViewFiles {
   // keys rise along the chain); the size when every key is below.
   const std::vector<int>& chain();
   std::size_t first_at_or_above(std::string_view key, int m);
+  // The same over `chain` as chain() gave it, the table unchanged since.
+  std::size_t first_at_or_above(const std::vector<int>& chain, std::string_view key, int m) const;
 
   // Loads group g into entry_id / entry_text (slot 5 in secondary mode
   // reading, state_code 9 or more). Reading stops at the group's count.
@@ -321,9 +323,18 @@ class ViewFiles {
   // Index block `record` now holds `bytes` on the disk.
   void note_on_disk(long record, std::string_view bytes);
   // The work buffers of write_pages, kept from change to change: the
-  // pages in file order (slot and record, place in the change), one run.
+  // pages in file order (slot and record, place in the change), one run,
+  // the pages' old bytes.
   std::vector<std::pair<std::uint64_t, std::size_t>> order_;
   std::string run_bytes_;
+  struct Undo {
+    int slot;
+    long record;
+    std::size_t at, size;  // the record's old bytes in undo_bytes_
+  };
+  std::vector<Undo> undo_;
+  std::string undo_bytes_;
+  std::string journal_bytes_;  // the record a change appends to the journal
   std::string pending_log_;  // the change's log lines, each ended by CR LF
   std::string log_buffer_;  // acknowledged changes' log lines not yet written
   TableImage committed_;
