@@ -62,6 +62,13 @@ std::pair<std::size_t, bool> ViewFiles::PagePlaces::add(long record, std::size_t
   return {it->second, fresh};
 }
 
+bool ViewFiles::PagePlaces::in_order(std::vector<std::pair<std::uint64_t, std::size_t>>& out, std::uint64_t tag) const {
+  if (!far_.empty()) return false;
+  for (std::size_t r = 0; r < near_.size(); ++r)
+    if (near_[r].change == change_) out.push_back({tag | r, near_[r].place});
+  return true;
+}
+
 FileError ViewFiles::fetch(int slot, long record, bool cached) {
   FileSlots& files = host_.files();
   if (const PageWrite* p = held_page(slot, record)) {
@@ -297,15 +304,25 @@ bool ViewFiles::write_pages(const std::vector<PageWrite>& pages) {
   // close together go out in one write with the records between them as
   // the file holds them. Each page's old bytes (from the run read in one
   // go) are its way back.
+  const auto key = [](const PageWrite& p) {
+    return (static_cast<std::uint64_t>(p.slot == view_slot::kIndex ? 0 : 1) << 62) |
+           static_cast<std::uint64_t>(std::max(p.record, 0L));
+  };
   order_.clear();
   order_.reserve(pages.size());
-  for (std::size_t k = 0; k < pages.size(); ++k) {
-    const PageWrite& p = pages[k];
-    order_.push_back({(static_cast<std::uint64_t>(p.slot == view_slot::kIndex ? 0 : 1) << 62) |
-                          static_cast<std::uint64_t>(std::max(p.record, 0L)),
-                      k});
+  // The pages of a large change (a batch of a run) are put in order by a
+  // pass over the tables that found them, the pages of a small one sorted.
+  // The tables are taken only when they name exactly these pages.
+  bool ordered = pages.size() >= 64 && pending_at_[0].cells() + pending_at_[1].cells() <= 16 * pages.size() &&
+                 pending_at_[0].in_order(order_, 0) && pending_at_[1].in_order(order_, std::uint64_t{1} << 62) &&
+                 order_.size() == pages.size();
+  for (std::size_t k = 0; ordered && k < order_.size(); ++k)
+    ordered = order_[k].second < pages.size() && key(pages[order_[k].second]) == order_[k].first;
+  if (!ordered) {
+    order_.clear();
+    for (std::size_t k = 0; k < pages.size(); ++k) order_.push_back({key(pages[k]), k});
+    std::sort(order_.begin(), order_.end());
   }
-  std::sort(order_.begin(), order_.end());
   // The way back: each page's record as the file held it, one after the
   // other in undo_bytes_.
   const long index_len = files.length(view_slot::kIndex), data_len = files.length(view_slot::kData);

@@ -292,6 +292,10 @@ class ViewFiles {
     long find(long record) const;
     // The place of `record`, set to `place` when it had none; second: it was new.
     std::pair<std::size_t, bool> add(long record, std::size_t place);
+    // The records held, in order, appended to `out` as (tag | record,
+    // place); false when some lie past the table.
+    bool in_order(std::vector<std::pair<std::uint64_t, std::size_t>>& out, std::uint64_t tag) const;
+    std::size_t cells() const { return near_.size(); }
 
    private:
     static constexpr long kNear = 1L << 16;
