@@ -15,9 +15,13 @@ namespace zel {
 // change: up to `records` records, or fewer once the change holds `pages`
 // pages (data records and index blocks). A kill or a failed write loses
 // at most the batch in progress; the count shown covers whole batches.
+// Every batch of a run of deletions holds the index blocks of nearly every
+// group (the records that move into the freed ids lie all over the index),
+// so the batches are large: a run of a few thousand records is one change,
+// not many that each journal and write the same blocks again.
 struct RunBatch {
-  int records = 2048;
-  int pages = 8192;
+  int records = 8192;
+  int pages = 16384;
 };
 
 std::unique_ptr<Program> make_entry();

@@ -228,6 +228,7 @@ WalkEnd MultiRun::walk_records() {
   int p = std::max<int>(st_.browse_pos, 1);
   int g = 0, before = 0;
   bool placed = false;
+  bool again = false;  // the walk goes on in the group of the last pass
   for (;;) {
     if (!placed && !locate(p, g, before)) return WalkEnd::done;
     placed = true;
@@ -239,9 +240,16 @@ WalkEnd MultiRun::walk_records() {
       if (next < 1 || next > st_.group_count) return WalkEnd::done;
       g = next;
       before += count;
+      again = false;
       continue;
     }
     if (!s_.files.load_group(g)) return WalkEnd::stopped;
+    // The records of the group's entries are read one after another below:
+    // their bytes are asked of the memory together first (once per group:
+    // after a deletion the walk goes on in the same group).
+    if (st_.key_range_on != 1 && !again)
+      for (int i = p - before; i <= st_.loaded_count; ++i)
+        if (st_.entry_id(i) >= 1 && st_.entry_id(i) <= st_.last_id) ahead_.prefetch(st_.entry_id(i));
     bool moved = false, stay = false;
     for (int i = p - before; i <= st_.loaded_count; ++i) {
       p = before + i;
@@ -320,6 +328,7 @@ WalkEnd MultiRun::walk_records() {
         break;
       }
     }
+    again = stay;
     if (moved) {
       placed = false;
       continue;

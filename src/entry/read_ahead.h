@@ -28,11 +28,18 @@ class ReadAhead : public DataCopy {
 
   // Record `id` into `out`; false when it must be read the ordinary way.
   bool get(long id, std::string& out) override;
+  // Record `id` will be asked for soon: its run is read now, and its bytes
+  // are asked of the memory, so that the reads of a group's records wait
+  // for the memory together rather than one after another.
+  void prefetch(long id);
   // Record `id` as it was just written.
   void put(long id, const std::string& record) override;
   void forget() override;
 
  private:
+  // The run that holds record `id`, read when it was not; nullptr when it
+  // cannot be read.
+  const std::string* run_of(long id);
   // Record `id` into its run's copy when the copy reaches it.
   bool place(std::string& run, long id, const std::string& rec) const;
 

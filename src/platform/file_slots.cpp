@@ -252,22 +252,36 @@ FileError FileSlots::read_records(int slot, long first, long count, std::string&
     out.clear();
     return !s || s->kind != kRandom ? FileError::not_open : FileError::bad_record;
   }
-  // Every byte is read over: a buffer used again is not cleared first.
+  // The bytes out holds already are read over, not blanked first.
   out.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(s->reclen));
+  std::size_t got = 0;
+  const FileError e = read_records_into(slot, first, count, out.data(), got);
+  out.resize(e == FileError::none || e == FileError::beyond_end ? got : 0);
+  return e;
+}
+
+FileError FileSlots::read_records_into(int slot, long first, long count, char* out, std::size_t& got) const {
+  got = 0;
+  Slot* s = slot_at(slot);
+  if (!s || s->kind != kRandom) return FileError::not_open;
+  if (first < 1 || count < 0) return FileError::bad_record;
+  const std::size_t size = static_cast<std::size_t>(count) * static_cast<std::size_t>(s->reclen);
   const off_t offset = static_cast<off_t>(first - 1) * s->reclen;
   std::size_t done = 0;
-  while (done < out.size()) {
-    ssize_t n = ::pread(s->fd.get(), out.data() + done, out.size() - done, offset + static_cast<off_t>(done));
+  while (done < size) {
+    ssize_t n = ::pread(s->fd.get(), out + done, size - done, offset + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      out.clear();
       return from_errno(errno);
     }
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
-  if (done == out.size()) return FileError::none;
-  out.resize(done - done % static_cast<std::size_t>(std::max(s->reclen, 1)));
+  if (done == size) {
+    got = size;
+    return FileError::none;
+  }
+  got = done - done % static_cast<std::size_t>(std::max(s->reclen, 1));
   return FileError::beyond_end;
 }
 

@@ -56,6 +56,9 @@ class FileSlots {
   // go; past the end of the file `out` holds the whole records there were
   // and beyond_end is reported. The buffer is not changed.
   FileError read_records(int slot, long first, long count, std::string& out) const;
+  // The same into `out`, which has room for `count` records; `got` is the
+  // bytes of the whole records read.
+  FileError read_records_into(int slot, long first, long count, char* out, std::size_t& got) const;
   // Writes the buffer as record n (1-based).
   FileError put(int slot, long record);
   // Writes `bytes` (whole records) from record `first` on in one go; the

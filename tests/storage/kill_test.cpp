@@ -105,7 +105,7 @@ TEST(Kill, AtTheRecordCountEverythingIsWritten) {
 // The RATING of every BULK customer is set to C; afterwards the customers
 // rated C are the first of them in key order, a whole number of batches.
 TEST(Kill, AMultiRecordRunKilledKeepsWholeBatches) {
-  constexpr int kBulk = 4200;
+  constexpr int kBulk = RunBatch{}.records + 800;
   constexpr int kBatch = RunBatch{}.records;
   TempHome dir;
   const fs::path home = dir.path() / "home";

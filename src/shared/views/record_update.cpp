@@ -1,6 +1,8 @@
 #include "shared/views/record_update.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "shared/state/host.h"
 #include "shared/screen/line_editor.h"
@@ -34,15 +36,25 @@ int compare_head(std::string_view a, std::string_view b, int m) {
   return 0;
 }
 
-// Overwrites text from 1-based position `pos` with `value`, as far as the
-// text reaches; returns whether anything changed.
-bool overwrite(Text& text, int pos, const Text& value) {
-  if (pos < 1 || static_cast<std::size_t>(pos) > text.size()) return false;
+// Overwrites text from 1-based position `pos` with `value` cut or
+// blank-filled to `len` characters (each character of value through
+// `xlat` when given), as far as the text reaches, with no string made on
+// the way; returns whether anything changed.
+bool overwrite_field(Text& text, int pos, std::string_view value, int len,
+                     const std::array<std::uint8_t, 256>* xlat = nullptr) {
+  if (pos < 1 || static_cast<std::size_t>(pos) > text.size() || len <= 0) return false;
   const std::size_t at = static_cast<std::size_t>(pos - 1);
-  const std::size_t n = std::min(value.size(), text.size() - at);
-  if (text.compare(at, n, value, 0, n) == 0) return false;
-  text.replace(at, n, value, 0, n);
-  return true;
+  const std::size_t n = std::min(static_cast<std::size_t>(len), text.size() - at);
+  bool changed = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    char c = ' ';
+    if (i < value.size()) c = xlat ? static_cast<char>((*xlat)[static_cast<std::uint8_t>(value[i])]) : value[i];
+    if (text[at + i] != c) {
+      text[at + i] = c;
+      changed = true;
+    }
+  }
+  return changed;
 }
 
 }  // namespace
@@ -106,7 +118,7 @@ bool RecordUpdate::find_group(int n) {
   // that end in keys equal to it in their first 9 characters.
   const std::vector<int>& chain = files_.chain();
   int g = 1;
-  if (!chain.empty()) g = chain[std::min(files_.first_at_or_above(key_text, m), chain.size() - 1)];
+  if (!chain.empty()) g = chain[std::min(files_.first_at_or_above(chain, key_text, m), chain.size() - 1)];
   bool placed = false;
   for (int steps = 0; steps < st.group_count && !placed; ++steps) {
     const int order = compare_head(st.group_key(g), key_text, m);
@@ -368,10 +380,15 @@ bool RecordUpdate::delete_entry() {
       st.group_key(cur_group) = group_key_of(key_of(st.entry_text(st.loaded_count)));
       return true;
     }
-    for (int i = cur_pos; i < st.loaded_count; ++i) {
-      st.entry_id(i) = st.entry_id(i + 1);
-      st.entry_text(i) = st.entry_text(i + 1);
-    }
+    // The entries after it move up one place (the arrays are contiguous;
+    // both ends are checked by their subscripts).
+    std::int16_t* const ids = &st.entry_id(cur_pos);
+    Text* const texts = &st.entry_text(cur_pos);
+    const std::size_t after = static_cast<std::size_t>(st.loaded_count - cur_pos);
+    (void)st.entry_id(st.loaded_count);
+    (void)st.entry_text(st.loaded_count);
+    std::copy(ids + 1, ids + 1 + after, ids);
+    std::copy(texts + 1, texts + 1 + after, texts);
     --st.group_tab(2, cur_group);
     --st.loaded_count;
     st.group_dirty = 1;
@@ -454,7 +471,7 @@ bool RecordUpdate::renumber() {
   const std::vector<int>& chain = files_.chain();
   int g = 1;
   if (!chain.empty()) {
-    const std::size_t p = files_.first_at_or_above(key_text, m);
+    const std::size_t p = files_.first_at_or_above(chain, key_text, m);
     g = p < chain.size() ? chain[p] : 0;
   }
   for (int steps = 0; steps < st.group_count && g >= 1 && g <= st.group_count; ++steps) {
@@ -513,10 +530,10 @@ bool RecordUpdate::store_record() {
   if (entry.empty() || rebuild_entry == 1 || update_mode == 0) entry.assign(text_len, ' ');
   entry.resize(text_len, ' ');
   bool changed = false;
+  const std::array<std::uint8_t, 256>& xlat = storage_translation(st);
   for (int f = 1; f <= fields; ++f) {
     if (st.field_attr(11, f) <= 0) continue;
-    const Text v = head(prepare_for_storage(st, st.field_value(f)), st.field_attr(3, f));
-    changed = overwrite(entry, st.field_attr(11, f), v) || changed;
+    changed = overwrite_field(entry, st.field_attr(11, f), st.field_value(f), st.field_attr(3, f), &xlat) || changed;
   }
   if (changed) st.group_dirty = 1;
 
@@ -532,7 +549,7 @@ bool RecordUpdate::store_record() {
     if (st.screen_kind > 0 && (st.field_attr(7, f) == 3 || st.field_attr(6, f) != 2)) continue;
     if (st.field_attr(5, f) < 1 || st.field_attr(3, f) <= 0) continue;
     if (st.field_value(f).empty()) continue;
-    overwrite(st.dat_rec, st.field_attr(5, f), head(st.field_value(f), st.field_attr(3, f)));
+    overwrite_field(st.dat_rec, st.field_attr(5, f), st.field_value(f), st.field_attr(3, f));
     if (st.field_attr(16, f) == 1) keep(f, st.field_value(f));
   }
   return files_.write_data_record(id);

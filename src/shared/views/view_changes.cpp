@@ -35,9 +35,38 @@ bool ViewFiles::held(int slot) const {
 
 const PageWrite* ViewFiles::held_page(int slot, long record) const {
   if (!held(slot)) return nullptr;
-  const auto& at = pending_at_[slot == view_slot::kIndex ? 0 : 1];
-  const auto it = at.find(record);
-  return it == at.end() ? nullptr : &pending_[it->second];
+  const long at = pending_at_[slot == view_slot::kIndex ? 0 : 1].find(record);
+  return at < 0 ? nullptr : &pending_[static_cast<std::size_t>(at)];
+}
+
+long ViewFiles::PagePlaces::find(long record) const {
+  if (record >= 0 && record < kNear) {
+    if (static_cast<std::size_t>(record) >= near_.size()) return -1;
+    const Cell& c = near_[static_cast<std::size_t>(record)];
+    return c.change == change_ ? static_cast<long>(c.place) : -1;
+  }
+  const auto it = far_.find(record);
+  return it == far_.end() ? -1 : static_cast<long>(it->second);
+}
+
+std::pair<std::size_t, bool> ViewFiles::PagePlaces::add(long record, std::size_t place) {
+  if (record >= 0 && record < kNear) {
+    const auto r = static_cast<std::size_t>(record);
+    if (r >= near_.size()) near_.resize(std::min<std::size_t>(kNear, std::max(r + 1, near_.size() * 2)));
+    Cell& c = near_[r];
+    if (c.change == change_) return {c.place, false};
+    c = {change_, static_cast<std::uint32_t>(place)};
+    return {place, true};
+  }
+  const auto [it, fresh] = far_.try_emplace(record, place);
+  return {it->second, fresh};
+}
+
+bool ViewFiles::PagePlaces::in_order(std::vector<std::pair<std::uint64_t, std::size_t>>& out, std::uint64_t tag) const {
+  if (!far_.empty()) return false;
+  for (std::size_t r = 0; r < near_.size(); ++r)
+    if (near_[r].change == change_) out.push_back({tag | r, near_[r].place});
+  return true;
 }
 
 FileError ViewFiles::fetch(int slot, long record, bool cached) {
@@ -94,17 +123,16 @@ FileError ViewFiles::store(int slot, long record) {
   }
   if (record < 1) return FileError::bad_record;
   if (!files.is_open(slot)) return FileError::not_open;
-  std::string bytes = files.buffer(slot);
-  bytes.resize(static_cast<std::size_t>(files.reclen(slot)), ' ');
+  const std::string& buffer = files.buffer(slot);
+  const auto reclen = static_cast<std::size_t>(files.reclen(slot));
   // A change of one record holds a few pages, a batch of a run many: they
-  // are found by their record number.
-  auto& at = pending_at_[slot == view_slot::kIndex ? 0 : 1];
-  const auto [it, fresh] = at.try_emplace(record, pending_.size());
-  if (!fresh) {
-    pending_[it->second].bytes = std::move(bytes);
-    return FileError::none;
-  }
-  pending_.push_back({slot, record, std::move(bytes)});
+  // are found by their record number. A page held already takes the new
+  // bytes in its own storage.
+  const auto [place, fresh] = pending_at_[slot == view_slot::kIndex ? 0 : 1].add(record, pending_.size());
+  if (fresh) pending_.push_back({slot, record, {}});
+  std::string& bytes = pending_[place].bytes;
+  bytes.assign(buffer, 0, std::min(buffer.size(), reclen));
+  bytes.resize(reclen, ' ');
   return FileError::none;
 }
 
@@ -223,12 +251,11 @@ bool ViewFiles::commit_change() {
   committed_.record_count = st.record_count;
   committed_.groups.resize(static_cast<std::size_t>(gc));
   for (auto& [g, slot] : change.slots) committed_.groups[static_cast<std::size_t>(g - 1)] = std::move(slot);
-  std::vector<std::string> lines = std::move(pending_log_);
-  drop_pending();
   // The log of acknowledged changes is written in batches: it serves the
   // other indexes at the end of data entry, and a new session begins a new
   // log, so it need not reach the file at each change.
-  for (const std::string& line : lines) log_buffer_ += line + "\r\n";
+  log_buffer_ += pending_log_;
+  drop_pending();
   if (log_buffer_.size() >= kLogBatch) flush_log(true);
   return true;
 }
@@ -254,8 +281,11 @@ bool ViewFiles::append_to_journal(const JournalChange& change) {
   const long before = files.length(view_slot::kJournal);
   // A journal begins with the control file as the disk holds it: no change
   // was acknowledged since it was written.
-  std::string bytes = encode_change(change);
-  if (before == 0) bytes.insert(0, encode_base(control_text(committed_)));
+  // One write (in a buffer kept from change to change).
+  std::string& bytes = journal_bytes_;
+  bytes.clear();
+  if (before == 0) bytes = encode_base(control_text(committed_));
+  append_change(bytes, change);
   bool ok = files.write(view_slot::kJournal, bytes) == FileError::none;
   if (ok && files.sync_level() == SyncLevel::full)
     ok = files.sync(view_slot::kJournal) == FileError::none &&
@@ -270,25 +300,44 @@ bool ViewFiles::append_to_journal(const JournalChange& change) {
 
 bool ViewFiles::write_pages(const std::vector<PageWrite>& pages) {
   FileSlots& files = host_.files();
-  // The pages in file order, gathered into runs: pages close together go
-  // out in one write with the records between them as the file holds them,
-  // and a run's old bytes, read in one go, are its way back.
-  std::vector<const PageWrite*> order;
-  order.reserve(pages.size());
-  for (const PageWrite& p : pages) order.push_back(&p);
-  std::sort(order.begin(), order.end(), [](const PageWrite* a, const PageWrite* b) {
-    return a->slot != b->slot ? a->slot < b->slot : a->record < b->record;
-  });
-  struct Undo {
-    int slot;
-    long first;
-    std::string bytes;  // the records first.. as the file held them
+  // The pages in file order (slot, then record), gathered into runs: pages
+  // close together go out in one write with the records between them as
+  // the file holds them. Each page's old bytes (from the run read in one
+  // go) are its way back.
+  const auto key = [](const PageWrite& p) {
+    return (static_cast<std::uint64_t>(p.slot == view_slot::kIndex ? 0 : 1) << 62) |
+           static_cast<std::uint64_t>(std::max(p.record, 0L));
   };
+  order_.clear();
+  order_.reserve(pages.size());
+  // The pages of a large change (a batch of a run) are put in order by a
+  // pass over the tables that found them, the pages of a small one sorted.
+  // The tables are taken only when they name exactly these pages.
+  bool ordered = pages.size() >= 64 && pending_at_[0].cells() + pending_at_[1].cells() <= 16 * pages.size() &&
+                 pending_at_[0].in_order(order_, 0) && pending_at_[1].in_order(order_, std::uint64_t{1} << 62) &&
+                 order_.size() == pages.size();
+  for (std::size_t k = 0; ordered && k < order_.size(); ++k)
+    ordered = order_[k].second < pages.size() && key(pages[order_[k].second]) == order_[k].first;
+  if (!ordered) {
+    order_.clear();
+    for (std::size_t k = 0; k < pages.size(); ++k) order_.push_back({key(pages[k]), k});
+    std::sort(order_.begin(), order_.end());
+  }
+  // The way back: each page's record as the file held it, one after the
+  // other in undo_bytes_.
   const long index_len = files.length(view_slot::kIndex), data_len = files.length(view_slot::kData);
-  std::vector<Undo> undo;
+  std::vector<Undo>& undo = undo_;
+  std::string& undo_bytes = undo_bytes_;
+  undo.clear();
+  undo_bytes.clear();
+  std::size_t most = 0;
+  for (const PageWrite& p : pages) most += static_cast<std::size_t>(std::max(files.reclen(p.slot), 0));
+  undo.reserve(pages.size());
+  undo_bytes.reserve(most);
   bool ok = true;
-  for (std::size_t a = 0; a < order.size() && ok;) {
-    const int slot = order[a]->slot;
+  auto page = [&](std::size_t k) -> const PageWrite& { return pages[order_[k].second]; };
+  for (std::size_t a = 0; a < order_.size() && ok;) {
+    const int slot = page(a).slot;
     const long reclen = files.reclen(slot);
     if (reclen <= 0) {
       ok = false;
@@ -300,29 +349,37 @@ bool ViewFiles::write_pages(const std::vector<PageWrite>& pages) {
     const long records_in_file = (slot == view_slot::kIndex ? index_len : data_len) / reclen;
     const long gap = kRunGap / reclen;
     std::size_t b = a + 1;
-    while (b < order.size() && order[b]->slot == slot &&
-           (order[b]->record == order[b - 1]->record + 1 ||
-            (order[b]->record - order[b - 1]->record - 1 <= gap && order[b]->record - 1 <= records_in_file)))
+    while (b < order_.size() && page(b).slot == slot &&
+           (page(b).record == page(b - 1).record + 1 ||
+            (page(b).record - page(b - 1).record - 1 <= gap && page(b).record - 1 <= records_in_file)))
       ++b;
-    const long first = order[a]->record, count = order[b - 1]->record - first + 1;
-    Undo u{slot, first, {}};
-    const FileError read = files.read_records(slot, first, count, u.bytes);
+    const long first = page(a).record, count = page(b - 1).record - first + 1;
+    // The run buffer only grows: what it holds is read over.
+    const auto size = static_cast<std::size_t>(count * reclen);
+    if (run_bytes_.size() < size) run_bytes_.resize(size);
+    char* const bytes = run_bytes_.data();
+    std::size_t held_before = 0;  // what the file held of the run
+    const FileError read = files.read_records_into(slot, first, count, bytes, held_before);
     if (read != FileError::none && read != FileError::beyond_end) {
       ok = false;
       break;
     }
-    std::string bytes = u.bytes;
-    bytes.resize(static_cast<std::size_t>(count * reclen), '\0');
+    std::fill(bytes + held_before, bytes + size, '\0');
+    const auto rl = static_cast<std::size_t>(reclen);
     for (std::size_t k = a; k < b; ++k) {
-      // Each page in place, blank-filled to the record length.
-      const std::string& page = order[k]->bytes;
-      const auto at = static_cast<std::size_t>((order[k]->record - first) * reclen);
-      const std::size_t n = std::min(page.size(), static_cast<std::size_t>(reclen));
-      std::copy_n(page.begin(), n, bytes.begin() + static_cast<std::ptrdiff_t>(at));
-      std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at + n), static_cast<std::size_t>(reclen) - n, ' ');
+      // Each page in place, blank-filled to the record length; what the
+      // file held there is kept first.
+      const PageWrite& p = page(k);
+      const auto at = static_cast<std::size_t>(p.record - first) * rl;
+      if (at < held_before) {
+        undo.push_back({slot, p.record, undo_bytes.size(), rl});
+        undo_bytes.append(bytes + at, rl);
+      }
+      const std::size_t n = std::min(p.bytes.size(), rl);
+      std::copy_n(p.bytes.data(), n, bytes + at);
+      std::fill_n(bytes + at + n, rl - n, ' ');
     }
-    undo.push_back(std::move(u));
-    ok = files.write_records(slot, first, bytes) == FileError::none;
+    ok = files.write_records(slot, first, std::string_view(bytes, size)) == FileError::none;
     a = b;
   }
   if (ok) {
@@ -333,7 +390,7 @@ bool ViewFiles::write_pages(const std::vector<PageWrite>& pages) {
   on_disk_valid_ = false;
   // The files go back to what they held; the journal loses the change.
   for (auto it = undo.rbegin(); it != undo.rend(); ++it)
-    if (!it->bytes.empty()) files.write_records(it->slot, it->first, it->bytes);
+    files.write_records(it->slot, it->record, std::string_view(undo_bytes).substr(it->at, it->size));
   files.truncate(view_slot::kIndex, index_len);
   files.truncate(view_slot::kData, data_len);
   if (journal_end_ >= 0) files.truncate(view_slot::kJournal, journal_end_);

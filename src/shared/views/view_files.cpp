@@ -3,6 +3,7 @@
 #include "platform/key_script.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -38,12 +39,6 @@ int count_numbers(std::string_view line) {
     in = !sep;
   }
   return n;
-}
-
-Text padded(std::string_view s, std::size_t n) {
-  Text out(s.substr(0, std::min(s.size(), n)));
-  out.resize(n, ' ');
-  return out;
 }
 
 }  // namespace
@@ -185,11 +180,16 @@ void ViewFiles::get_data_record() { host_.state().dat_rec = host_.files().buffer
 
 void ViewFiles::put_data_record() {
   const CommonState& st = host_.state();
-  host_.files().buffer(view_slot::kData) = padded(st.dat_rec, static_cast<std::size_t>(std::max<int>(st.dat_reclen, 0)));
+  // In the buffer's own storage: dat_rec cut or blank-filled.
+  const auto n = static_cast<std::size_t>(std::max<int>(st.dat_reclen, 0));
+  std::string& buffer = host_.files().buffer(view_slot::kData);
+  buffer.assign(st.dat_rec, 0, std::min(st.dat_rec.size(), n));
+  buffer.resize(n, ' ');
 }
 
 bool ViewFiles::read_data_record(long id) {
-  if (copy_ && !held_page(view_slot::kData, id) && copy_->get(id, host_.state().dat_rec)) return true;
+  // The copy takes every record written while it is lent, held or not.
+  if (copy_ && copy_->get(id, host_.state().dat_rec)) return true;
   if (fetch(view_slot::kData, id) != FileError::none) {
     show_cannot_read(host_, host_.state().dat_name);
     return false;
@@ -548,12 +548,16 @@ const std::vector<int>& ViewFiles::chain() {
   return chain_;
 }
 
-std::size_t ViewFiles::first_at_or_above(std::string_view key, int m) {
+std::size_t ViewFiles::first_at_or_above(std::string_view key, int m) { return first_at_or_above(chain(), key, m); }
+
+std::size_t ViewFiles::first_at_or_above(const std::vector<int>& c, std::string_view key, int m) const {
   const CommonState& st = host_.state();
-  const std::vector<int>& c = chain();
+  const auto n = static_cast<std::size_t>(std::max(m, 0));
   const auto below = [&](int g) {
     const std::string_view gk = st.group_key(g);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(m, 0)); ++i) {
+    // Both hold m characters (the usual case): compared as unsigned bytes at once.
+    if (gk.size() >= n && key.size() >= n) return std::memcmp(gk.data(), key.data(), n) < 0;
+    for (std::size_t i = 0; i < n; ++i) {
       const auto a = static_cast<unsigned char>(i < gk.size() ? gk[i] : ' ');
       const auto b = static_cast<unsigned char>(i < key.size() ? key[i] : ' ');
       if (a != b) return a < b;
@@ -606,13 +610,16 @@ bool ViewFiles::patch_entry_id(int g, int from, int to, bool& found, Text& text)
   const int spb = geometry_.slots_per_block;
   const auto sw = static_cast<std::size_t>(geometry_.slot_width);
   const auto tl = static_cast<std::size_t>(geometry_.text_len);
-  std::string& buf = host_.files().buffer(view_slot::kIndex);
   for (int i1 = 1; i1 <= count; i1 += spb) {
     const long b = st.group_tab(1, g) + (i1 - 1) / spb;
-    if (fetch(view_slot::kIndex, b) != FileError::none) {
+    // A block the change holds is searched and patched where it is held.
+    const PageWrite* held = held_page(view_slot::kIndex, b);
+    if (!held && fetch(view_slot::kIndex, b) != FileError::none) {
       show_cannot_read(host_, st.ind_name);
       return false;
     }
+    std::string& buf = held ? pending_[static_cast<std::size_t>(held - pending_.data())].bytes
+                            : host_.files().buffer(view_slot::kIndex);
     const int i2 = std::min(count, i1 + spb - 1);
     for (int i = i1; i <= i2; ++i) {
       const std::size_t at = static_cast<std::size_t>(i - i1) * sw;
@@ -628,7 +635,7 @@ bool ViewFiles::patch_entry_id(int g, int from, int to, bool& found, Text& text)
       const auto u = static_cast<std::uint16_t>(to);
       buf[at] = static_cast<char>(u & 0xff);
       buf[at + 1] = static_cast<char>(u >> 8);
-      if (store(view_slot::kIndex, b) != FileError::none) {
+      if (!held && store(view_slot::kIndex, b) != FileError::none) {
         show_cannot_store(host_, st.ind_name);
         return false;
       }
@@ -639,14 +646,24 @@ bool ViewFiles::patch_entry_id(int g, int from, int to, bool& found, Text& text)
 }
 
 bool ViewFiles::log_line(std::string_view code, int id, std::string_view text) {
-  std::string line(code);
-  line += int_print(id);
-  line += text;
+  // The code, the id as int_print gives it, the text: built in place.
+  auto add_line = [&](std::string& out) {
+    out += code;
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, id);
+    if (id >= 0) out += ' ';
+    out.append(digits, ec == std::errc() ? end : digits);
+    out += ' ';
+    out += text;
+  };
   if (staging_) {
-    pending_log_.push_back(std::move(line));
+    add_line(pending_log_);
+    pending_log_ += "\r\n";
     return true;
   }
   flush_log(true);
+  std::string line;
+  add_line(line);
   if (host_.files().write_line(view_slot::kLog, line) != FileError::none) {
     show_cannot_store(host_, host_.state().log_name);
     return false;

@@ -152,9 +152,10 @@ class ViewFiles {
   // The same for one record looked up on its own (not part of a pass over
   // many): it is read past the read cache, which it would only fill.
   bool read_single_data_record(long id);
-  // While a copy is lent, read_data_record looks into it after the pages
-  // held and before the file, write_data_record puts every record into it,
-  // and a change taken back makes it forget. nullptr ends the loan.
+  // While a copy is lent, read_data_record looks into it before the pages
+  // held and the file (write_data_record puts every record into it, so it
+  // shows the pages held as well), and a change taken back makes it
+  // forget. nullptr ends the loan.
   void lend_data_copy(DataCopy* copy) { copy_ = copy; }
   // Record `id` of slot 4 into other_rec.
   bool read_other_record(long id);
@@ -213,6 +214,8 @@ class ViewFiles {
   // keys rise along the chain); the size when every key is below.
   const std::vector<int>& chain();
   std::size_t first_at_or_above(std::string_view key, int m);
+  // The same over `chain` as chain() gave it, the table unchanged since.
+  std::size_t first_at_or_above(const std::vector<int>& chain, std::string_view key, int m) const;
 
   // Loads group g into entry_id / entry_text (slot 5 in secondary mode
   // reading, state_code 9 or more). Reading stops at the group's count.
@@ -284,7 +287,39 @@ class ViewFiles {
   // change left it.
   bool staging_ = false;
   std::vector<PageWrite> pending_;
-  std::unordered_map<long, std::size_t> pending_at_[2];  // index, data: record -> place in pending_
+  // Where a held page lies in pending_, by its record number: a table by
+  // record (record numbers stay below 32768 in a view's files), with a
+  // mark of the change that set each cell, so that a new change begins
+  // with an empty table at no cost; records past it in a map.
+  class PagePlaces {
+   public:
+    void clear() {
+      if (++change_ == 0) {  // the marks begin again
+        near_.assign(near_.size(), Cell{});
+        change_ = 1;
+      }
+      far_.clear();
+    }
+    // The place of `record`, or -1.
+    long find(long record) const;
+    // The place of `record`, set to `place` when it had none; second: it was new.
+    std::pair<std::size_t, bool> add(long record, std::size_t place);
+    // The records held, in order, appended to `out` as (tag | record,
+    // place); false when some lie past the table.
+    bool in_order(std::vector<std::pair<std::uint64_t, std::size_t>>& out, std::uint64_t tag) const;
+    std::size_t cells() const { return near_.size(); }
+
+   private:
+    static constexpr long kNear = 1L << 16;
+    struct Cell {
+      std::uint32_t change = 0;
+      std::uint32_t place = 0;
+    };
+    std::uint32_t change_ = 1;
+    std::vector<Cell> near_;
+    std::unordered_map<long, std::size_t> far_;
+  };
+  PagePlaces pending_at_[2];  // index, data: record -> place in pending_
   std::vector<int> touched_;  // the groups loaded while the change was made
   bool reshaped_ = false;     // groups were dropped (or the table rebuilt) in the change
   int split_groups_ = 0;      // groups added by splits in the change
@@ -303,7 +338,20 @@ class ViewFiles {
   const std::string* disk_page(long record) const;
   // Index block `record` now holds `bytes` on the disk.
   void note_on_disk(long record, std::string_view bytes);
-  std::vector<std::string> pending_log_;
+  // The work buffers of write_pages, kept from change to change: the
+  // pages in file order (slot and record, place in the change), one run,
+  // the pages' old bytes.
+  std::vector<std::pair<std::uint64_t, std::size_t>> order_;
+  std::string run_bytes_;
+  struct Undo {
+    int slot;
+    long record;
+    std::size_t at, size;  // the record's old bytes in undo_bytes_
+  };
+  std::vector<Undo> undo_;
+  std::string undo_bytes_;
+  std::string journal_bytes_;  // the record a change appends to the journal
+  std::string pending_log_;  // the change's log lines, each ended by CR LF
   std::string log_buffer_;  // acknowledged changes' log lines not yet written
   TableImage committed_;
   bool committed_valid_ = false;

@@ -224,27 +224,39 @@ std::string encode_base(std::string_view control) {
   return close_frame(std::move(out));
 }
 
-std::string encode_change(const JournalChange& c) {
+void append_change(std::string& out, const JournalChange& c) {
   std::size_t size = 12 + 2 + c.slots.size() * 18 + 4;
   for (const PageWrite& p : c.pages) size += 9 + p.bytes.size();
-  std::string body = open_frame(kChange, size);
-  for (std::int16_t v : c.counters) put16(body, v);
-  put16(body, static_cast<int>(c.slots.size()));
+  const std::size_t start = out.size();
+  out.reserve(start + size + 9);
+  out += kChange;
+  out.append(4, '\0');
+  for (std::int16_t v : c.counters) put16(out, v);
+  put16(out, static_cast<int>(c.slots.size()));
   for (const auto& [g, s] : c.slots) {
-    put16(body, g);
-    put16(body, s.first);
-    put16(body, s.count);
-    put16(body, s.next);
-    body += padded(s.key, 10);
+    put16(out, g);
+    put16(out, s.first);
+    put16(out, s.count);
+    put16(out, s.next);
+    out += padded(s.key, 10);
   }
-  put32(body, static_cast<std::uint32_t>(c.pages.size()));
+  put32(out, static_cast<std::uint32_t>(c.pages.size()));
   for (const PageWrite& p : c.pages) {
-    body += static_cast<char>(p.slot);
-    put32(body, static_cast<std::uint32_t>(p.record));
-    put32(body, static_cast<std::uint32_t>(p.bytes.size()));
-    body += p.bytes;
+    out += static_cast<char>(p.slot);
+    put32(out, static_cast<std::uint32_t>(p.record));
+    put32(out, static_cast<std::uint32_t>(p.bytes.size()));
+    out += p.bytes;
   }
-  return close_frame(std::move(body));
+  // The length, then the checksum of the whole frame.
+  const auto len = static_cast<std::uint32_t>(out.size() - start - 5);
+  for (int i = 0; i < 4; ++i) out[start + static_cast<std::size_t>(1 + i)] = static_cast<char>((len >> (8 * i)) & 0xff);
+  put32(out, checksum(std::string_view(out).substr(start)));
+}
+
+std::string encode_change(const JournalChange& c) {
+  std::string out;
+  append_change(out, c);
+  return out;
 }
 
 JournalContents decode_journal(std::string_view bytes) {

@@ -64,6 +64,8 @@ struct JournalChange {
 // record cut short by a kill is recognised and dropped.
 std::string encode_base(std::string_view control_text);
 std::string encode_change(const JournalChange& change);
+// The change's record appended to `out`, as encode_change gives it.
+void append_change(std::string& out, const JournalChange& change);
 
 struct JournalContents {
   bool has_base = false;
