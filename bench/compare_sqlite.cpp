@@ -11,6 +11,8 @@
 // zel's index entry), a city, a quantity, an amount and a status.
 
 #include <benchmark/benchmark.h>
+
+#include "bench_view.h"
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -98,30 +100,15 @@ class ZelView {
     t_.host().files().set_sync_level(SyncLevel::off);
     CommonState& s = t_.state();
     s.numeric_classes = "N9";
-    const int lens[] = {20, 10, 14, 6, 10, 4};
-    int rec = 1;
-    for (int f = 1; f <= 6; ++f) {
-      s.field_attr(3, f) = static_cast<std::int16_t>(lens[f - 1]);
-      s.field_attr(5, f) = static_cast<std::int16_t>(rec);
-      s.field_mask(f) = f == 4 || f == 5 ? "%N" : "%X";
-      rec += lens[f - 1];
-    }
+    lay_out_fields(s, {20, 10, 14, 6, 10, 4});
+    for (int f = 1; f <= 6; ++f) s.field_mask(f) = f == 4 || f == 5 ? "%N" : "%X";
     s.field_attr(11, 1) = 1;
     s.field_attr(11, 2) = 21;
-    s.field_count = 6;
     s.key_field = 1;
     s.key_len = 20;
     s.ctl_key_len = 20;
     s.ind_len = 30;
-    s.dat_reclen = kReclen;
-    s.block_words = 256;
-    s.group_capacity = 40;
-    s.next_id = 1;
-    s.loaded_group = -1;
-    s.dat_name = "B:BENCH.DAT";
-    s.ind_name = "B:BENCH.IND";
-    s.ctl_name = "B:BENCH.CTL";
-    s.log_name = "C:LOGFILE.LOG";
+    bench_file_set(s, "BENCH");
     files_ = std::make_unique<ViewFiles>(t_.host());
     update_ = std::make_unique<RecordUpdate>(*files_);
     files_->open_log();
@@ -346,6 +333,32 @@ void BM_SqliteDelete(benchmark::State& state) {
   }
 }
 
+// Every row added and saved, the query compiled.
+std::unique_ptr<ZelView> queried_view() {
+  auto view = std::make_unique<ZelView>();
+  for (const Row& r : rows()) view->add(r);
+  view->save();
+  view->compile();
+  return view;
+}
+
+// The query over records 1 .. last_id in file order, as a pass over the
+// records does it: the fields the query tests, and the others for a record
+// that qualifies. Returns the records that passed.
+long file_order_pass(ViewFiles& files, CommonState& s) {
+  const TodaySource today{nullptr, Date{1, 1, 2026}};
+  RecordUpdate fields(files);
+  const QueryFields tested(s);
+  long passed = 0;
+  for (int id = 1; id <= s.last_id; ++id) {
+    if (!files.read_data_record(id)) std::abort();
+    if (tested.judge(s, today).result == 0) continue;
+    fields.load_fields(1, s.field_count);
+    ++passed;
+  }
+  return passed;
+}
+
 // The query over every record: range(0) 0 in file order (ids 1 ..
 // last_id), 1 in key order (along the index chain).
 void BM_ZelScan(benchmark::State& state) {
@@ -353,36 +366,22 @@ void BM_ZelScan(benchmark::State& state) {
     state.PauseTiming();
     // The block ends while the time is paused: the files are removed outside it.
     {
-    auto view = std::make_unique<ZelView>();
-    for (const Row& r : rows()) view->add(r);
-    view->save();
-    view->compile();
-    // A new program: nothing of the adds is held in its file routines.
-    ViewFiles files(view->host());
-    CommonState& s = view->state();
-    const TodaySource today{nullptr, Date{1, 1, 2026}};
-    long passed = 0;
-    state.ResumeTiming();
-    if (state.range(0) == 0) {
-      // As a pass over the records does it: the fields the query tests,
-      // and the others for a record that qualifies.
-      RecordUpdate fields(files);
-      const QueryFields tested(s);
-      for (int id = 1; id <= s.last_id; ++id) {
-        if (!files.read_data_record(id)) std::abort();
-        if (tested.judge(s, today).result == 0) continue;
-        fields.load_fields(1, s.field_count);
-        ++passed;
+      const std::unique_ptr<ZelView> view = queried_view();
+      // A new program: nothing of the adds is held in its file routines.
+      ViewFiles files(view->host());
+      long passed = 0;
+      state.ResumeTiming();
+      if (state.range(0) == 0) {
+        passed = file_order_pass(files, view->state());
+      } else {
+        RecordScan scan(files);
+        for (RecordScan::Step step; (step = scan.next()) != RecordScan::Step::end;) {
+          if (step != RecordScan::Step::record) std::abort();
+          ++passed;
+        }
       }
-    } else {
-      RecordScan scan(files);
-      for (RecordScan::Step step; (step = scan.next()) != RecordScan::Step::end;) {
-        if (step != RecordScan::Step::record) std::abort();
-        ++passed;
-      }
-    }
-    state.PauseTiming();
-    state.counters["passed"] = static_cast<double>(passed);
+      state.PauseTiming();
+      state.counters["passed"] = static_cast<double>(passed);
     }
     state.ResumeTiming();
   }
@@ -391,25 +390,11 @@ void BM_ZelScan(benchmark::State& state) {
 // The file-order query alone, repeated over the same open files (warm), so
 // that a profile shows the pass and not the adds that build the records.
 void BM_ZelScanWarm(benchmark::State& state) {
-  auto view = std::make_unique<ZelView>();
-  for (const Row& r : rows()) view->add(r);
-  view->save();
-  view->compile();
+  const std::unique_ptr<ZelView> view = queried_view();
   ViewFiles files(view->host());
-  CommonState& s = view->state();
-  const TodaySource today{nullptr, Date{1, 1, 2026}};
-  RecordUpdate fields(files);
-  const QueryFields tested(s);
   long passed = 0;
-  for (auto _ : state) {
-    for (int id = 1; id <= s.last_id; ++id) {
-      if (!files.read_data_record(id)) std::abort();
-      if (tested.judge(s, today).result == 0) continue;
-      fields.load_fields(1, s.field_count);
-      ++passed;
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * s.last_id);
+  for (auto _ : state) passed += file_order_pass(files, view->state());
+  state.SetItemsProcessed(state.iterations() * view->state().last_id);
   state.counters["passed"] = static_cast<double>(passed) / static_cast<double>(state.iterations());
 }
 

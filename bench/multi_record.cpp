@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_view.h"
+
 #include <algorithm>
 #include <memory>
 #include <random>
@@ -39,33 +41,20 @@ class BenchView {
   BenchView(int records, SyncLevel sync) : records_(records) {
     t_.host().files().set_sync_level(sync);
     CommonState& s = t_.state();
-    const int lens[] = {6, 10, 1, 9};
-    int rec = 1;
+    lay_out_fields(s, {6, 10, 1, 9});
     for (int f = 1; f <= 4; ++f) {
       s.field_attr(1, f) = static_cast<std::int16_t>(2 + f);
       s.field_attr(2, f) = 4;
-      s.field_attr(3, f) = static_cast<std::int16_t>(lens[f - 1]);
       s.field_attr(4, f) = 8;
-      s.field_attr(5, f) = static_cast<std::int16_t>(rec);
-      rec += lens[f - 1];
     }
     s.field_attr(11, 1) = 1;
     s.field_mask(4) = "%D";
-    s.field_count = 4;
     s.key_field = 1;
     s.key_len = 6;
     s.ctl_key_len = 6;
     s.ind_len = 6;
-    s.dat_reclen = static_cast<std::int16_t>(rec - 1);
-    s.block_words = 256;
-    s.group_capacity = 40;
     s.max_records = 32000;
-    s.next_id = 1;
-    s.loaded_group = -1;
-    s.dat_name = "B:BENCH.DAT";
-    s.ind_name = "B:BENCH.IND";
-    s.ctl_name = "B:BENCH.CTL";
-    s.log_name = "C:LOGFILE.LOG";
+    bench_file_set(s, "BENCH");
     s.text_table(2, 40) = "UPDATE ";
     s.text_table(2, 14) = "DELETE ";
     if (s.query_conds.upper(0) < 7) s.query_conds.dim({7, 20});

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_view.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -30,32 +32,17 @@ class OrdersView {
  public:
   OrdersView() {
     CommonState& s = t_.state();
-    const int lens[] = {6, 5, 10, 20, 5, 9, 10, 1};
-    int rec = 1;
-    for (int f = 1; f <= 8; ++f) {
-      s.field_attr(3, f) = static_cast<std::int16_t>(lens[f - 1]);
-      s.field_attr(5, f) = static_cast<std::int16_t>(rec);
-      rec += lens[f - 1];
-    }
+    lay_out_fields(s, {6, 5, 10, 20, 5, 9, 10, 1});
     s.field_mask(5) = "%I";
     s.field_mask(6) = "%D";
     s.field_mask(7) = "%D";
     s.field_attr(11, 1) = 1;
-    s.field_count = 8;
     s.key_field = 1;
     s.key_len = 6;
     s.ctl_key_len = 6;
     s.ind_len = 6;
-    s.dat_reclen = static_cast<std::int16_t>(rec - 1);
-    s.block_words = 256;
-    s.group_capacity = 40;
     s.cfg_group_capacity = 40;
-    s.next_id = 1;
-    s.loaded_group = -1;
-    s.dat_name = "B:ORDERS.DAT";
-    s.ind_name = "B:ORDERS.IND";
-    s.ctl_name = "B:ORDERS.CTL";
-    s.log_name = "C:LOGFILE.LOG";
+    bench_file_set(s, "ORDERS");
     files_ = std::make_unique<ViewFiles>(t_.host());
     RecordUpdate update(*files_);
     files_->open_log();

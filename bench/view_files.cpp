@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_view.h"
+
 #include <memory>
 #include <random>
 #include <string>
@@ -28,29 +30,14 @@ class BenchView {
   explicit BenchView(int sync) : rng_(7) {
     t_.host().files().set_sync_level(static_cast<SyncLevel>(sync));
     CommonState& s = t_.state();
-    const int lens[] = {20, 10, 20};
-    int rec = 1;
-    for (int f = 1; f <= 3; ++f) {
-      s.field_attr(3, f) = static_cast<std::int16_t>(lens[f - 1]);
-      s.field_attr(5, f) = static_cast<std::int16_t>(rec);
-      rec += lens[f - 1];
-    }
+    lay_out_fields(s, {20, 10, 20});
     s.field_attr(11, 1) = 1;
     s.field_attr(11, 2) = 21;
-    s.field_count = 3;
     s.key_field = 1;
     s.key_len = 20;
     s.ctl_key_len = 20;
     s.ind_len = 30;
-    s.dat_reclen = 50;
-    s.block_words = 256;
-    s.group_capacity = 40;
-    s.next_id = 1;
-    s.loaded_group = -1;
-    s.dat_name = "B:BENCH.DAT";
-    s.ind_name = "B:BENCH.IND";
-    s.ctl_name = "B:BENCH.CTL";
-    s.log_name = "C:LOGFILE.LOG";
+    bench_file_set(s, "BENCH");
     files_ = std::make_unique<ViewFiles>(t_.host());
     update_ = std::make_unique<RecordUpdate>(*files_);
     files_->open_log();

@@ -11,20 +11,11 @@
 #include "outside/pack/pack_host.h"
 #include "outside/pack/pack_jobs.h"
 #include "platform/file_faults.h"
+#include "pack_export.h"
 #include "zel_job.h"
 
 namespace zel {
 namespace {
-
-std::string records_of(const std::filesystem::path& home, const std::string& view) {
-  PackHost pack(home);
-  std::string out;
-  export_job(pack, ExportRequest{view, {}, ExportFormat::csv, {}}, [&](std::string_view s) {
-    out += s;
-    return true;
-  });
-  return out;
-}
 
 std::string new_rows() {
   std::string s = "CUSTOMER NO.,NAME,STATE,SINCE,RATING (A/B/C)\n";
@@ -38,10 +29,10 @@ void every_operation(Strike strike, const std::function<void(PackHost&)>& job, b
   std::string before, after;
   {
     DemoHome h;
-    before = records_of(h.home(), "CUST");
+    before = exported_csv(h.home(), "CUST");
     PackHost pack(h.home());
     job(pack);
-    after = records_of(h.home(), "CUST");
+    after = exported_csv(h.home(), "CUST");
   }
   EXPECT_EQ(before != after, changes);
   bool struck = true;
@@ -62,7 +53,7 @@ void every_operation(Strike strike, const std::function<void(PackHost&)>& job, b
       struck = faults.struck();
     }
     // The next opening recovers what the job left.
-    const std::string now = records_of(h.home(), "CUST");
+    const std::string now = exported_csv(h.home(), "CUST");
     EXPECT_TRUE(now == before || now == after) << now;
     const std::vector<std::string> problems = view_problems(h.home(), "CUST");
     EXPECT_TRUE(problems.empty()) << problems.front();

@@ -18,20 +18,11 @@
 #include "platform/file_faults.h"
 #include "shared/state/common_state.h"
 #include "shared/eval/query_compiler.h"
+#include "pack_export.h"
 #include "zel_job.h"
 
 namespace zel {
 namespace {
-
-std::string records_of(const std::filesystem::path& home, const std::string& view) {
-  PackHost pack(home);
-  std::string out;
-  export_job(pack, ExportRequest{view, {}, ExportFormat::csv, {}}, [&](std::string_view s) {
-    out += s;
-    return true;
-  });
-  return out;
-}
 
 bool registered(const std::filesystem::path& home, const std::string& view) {
   PackHost pack(home);
@@ -95,12 +86,12 @@ TEST(ExtractFaults, ANewViewIsRegisteredWholeOrNotAtAll) {
     DemoHome h;
     PackHost pack(h.home());
     extract_small(pack, "");
-    whole = records_of(h.home(), "SMALL");
+    whole = exported_csv(h.home(), "SMALL");
   }
   every_operation([](const DemoHome&) {}, [](PackHost& pack) { extract_small(pack, ""); },
                   [&](const DemoHome& h, bool disk_full) {
                     if (registered(h.home(), "SMALL")) {
-                      EXPECT_EQ(records_of(h.home(), "SMALL"), whole);
+                      EXPECT_EQ(exported_csv(h.home(), "SMALL"), whole);
                       EXPECT_TRUE(view_problems(h.home(), "SMALL").empty());
                     } else if (disk_full) {
                       for (const char* ext : {".SCR", ".DAT", ".IND", ".CTL"})
@@ -119,7 +110,7 @@ TEST(ExtractFaults, AMoveLosesNoRecord) {
   std::vector<std::string> all;
   {
     DemoHome h;
-    all = keys(records_of(h.home(), "CUST"));
+    all = keys(exported_csv(h.home(), "CUST"));
   }
   every_operation([](const DemoHome& h) {
                     PackHost pack(h.home());
@@ -127,7 +118,7 @@ TEST(ExtractFaults, AMoveLosesNoRecord) {
                   },
                   move_to_small, [&](const DemoHome& h, bool) {
                     // The next opening recovers what the move left.
-                    const std::string cust = records_of(h.home(), "CUST"), small = records_of(h.home(), "SMALL");
+                    const std::string cust = exported_csv(h.home(), "CUST"), small = exported_csv(h.home(), "SMALL");
                     for (const char* v : {"CUST", "SMALL"}) {
                       const std::vector<std::string> problems = view_problems(h.home(), v);
                       EXPECT_TRUE(problems.empty()) << v << ": " << problems.front();

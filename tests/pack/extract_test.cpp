@@ -16,6 +16,7 @@
 #include "outside/pack/record_selection.h"
 #include "shared/state/common_state.h"
 #include "shared/eval/query_compiler.h"
+#include "pack_export.h"
 #include "zel_job.h"
 
 namespace fs = std::filesystem;
@@ -50,13 +51,7 @@ struct Selection {
 };
 
 std::string exported(const DemoHome& h, const std::string& view, std::vector<int> columns = {}, std::string query = {}) {
-  PackHost pack(h.home());
-  std::string out;
-  export_job(pack, ExportRequest{view, std::move(columns), ExportFormat::csv, std::move(query)}, [&](std::string_view s) {
-    out += s;
-    return true;
-  });
-  return out;
+  return exported_csv(h.home(), view, std::move(columns), std::move(query));
 }
 
 std::vector<std::string> problems(const DemoHome& h, const std::string& view) {

@@ -232,23 +232,14 @@ bool ViewFiles::commit_change() {
     const bool same = same_numbers && committed_.groups[i].key == st.group_key(g);
     if (!same) change.slots.emplace_back(g, GroupSlot{st.group_tab(1, g), st.group_tab(2, g), st.group_tab(3, g), st.group_key(g)});
   }
-  const bool same_counters = st.ctl_key_len == committed_.ctl_key_len && st.last_id == committed_.last_id &&
-                             st.group_count == committed_.group_count && st.next_id == committed_.next_id &&
-                             st.record_count == committed_.record_count &&
-                             st.group_capacity == committed_.group_capacity;
-  if (!pending_.empty() || !change.slots.empty() || !same_counters || reshaped) {
+  if (!pending_.empty() || !change.slots.empty() || !committed_.same_counters(st) || reshaped) {
     change.pages = std::move(pending_);
     if (!append_to_journal(change) || !write_pages(change.pages)) {
       take_back(true);
       return false;
     }
   }
-  committed_.ctl_key_len = st.ctl_key_len;
-  committed_.last_id = st.last_id;
-  committed_.group_count = st.group_count;
-  committed_.group_capacity = st.group_capacity;
-  committed_.next_id = st.next_id;
-  committed_.record_count = st.record_count;
+  committed_.take_counters(st);
   committed_.groups.resize(static_cast<std::size_t>(gc));
   for (auto& [g, slot] : change.slots) committed_.groups[static_cast<std::size_t>(g - 1)] = std::move(slot);
   // The log of acknowledged changes is written in batches: it serves the

@@ -113,14 +113,23 @@ Text padded(std::string_view s, std::size_t n) {
 
 }  // namespace
 
+void TableImage::take_counters(const CommonState& st) {
+  ctl_key_len = st.ctl_key_len;
+  last_id = st.last_id;
+  group_count = st.group_count;
+  group_capacity = st.group_capacity;
+  next_id = st.next_id;
+  record_count = st.record_count;
+}
+
+bool TableImage::same_counters(const CommonState& st) const {
+  return st.ctl_key_len == ctl_key_len && st.last_id == last_id && st.group_count == group_count &&
+         st.group_capacity == group_capacity && st.next_id == next_id && st.record_count == record_count;
+}
+
 TableImage table_image(const CommonState& st) {
   TableImage t;
-  t.ctl_key_len = st.ctl_key_len;
-  t.last_id = st.last_id;
-  t.group_count = st.group_count;
-  t.group_capacity = st.group_capacity;
-  t.next_id = st.next_id;
-  t.record_count = st.record_count;
+  t.take_counters(st);
   const int gc = std::clamp<int>(st.group_count, 0, std::min<int>(st.group_tab.upper(1), st.group_key.upper()));
   t.groups.reserve(static_cast<std::size_t>(gc));
   for (int g = 1; g <= gc; ++g)

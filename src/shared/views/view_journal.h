@@ -32,6 +32,11 @@ struct GroupSlot {
 struct TableImage {
   std::int16_t ctl_key_len = 0, last_id = 0, group_count = 0, group_capacity = 0, next_id = 1, record_count = 0;
   std::vector<GroupSlot> groups;  // groups[g - 1] is group g
+
+  // The six counters of the control file's header, taken from the state.
+  void take_counters(const CommonState& state);
+  // Whether the state holds the same six counters.
+  bool same_counters(const CommonState& state) const;
 };
 TableImage table_image(const CommonState& state);
 // Puts the counters and groups 1..group_count back into the common state.
