@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 
+#include "shared/views/view_recovery.h"
 #include "view_fixture.h"
 
 namespace zel {
@@ -156,6 +157,13 @@ class Model {
     st.entry_id.clear();
     st.entry_text.clear();
     fx_.read_header();
+    if (st.next_id > 1) {
+      // The opening check takes the files as they are: no rebuild writes them.
+      const std::string ind = fx_.file("CUST.IND"), ctl = fx_.file("CUST.CTL");
+      ASSERT_TRUE(check_view_index(fx_.host()));
+      ASSERT_EQ(fx_.file("CUST.CTL"), ctl) << "the opening check rebuilt a sound index";
+      ASSERT_EQ(fx_.file("CUST.IND"), ind);
+    }
     fx_.open();
     if (st.next_id > 1) {
       ASSERT_TRUE(fx_.files->read_group_table());
