@@ -7,16 +7,15 @@ namespace zel {
 int group_key_width(int key_len) { return std::clamp(key_len, 0, 9); }
 
 ChainKeys::ChainKeys(int key_at, int key_len)
-    : key_from_(static_cast<std::size_t>(std::max(key_at, 1) - 1)), key_len_(static_cast<std::size_t>(std::max(key_len, 0))) {
-  last_.reserve(key_len_);
-  key_.reserve(key_len_);
-}
+    : key_from_(static_cast<std::size_t>(std::max(key_at, 1) - 1)),
+      key_len_(static_cast<std::size_t>(std::max(key_len, 0))),
+      last_(key_len_, ' ') {}
 
-bool ChainKeys::entry(std::string_view text) {
-  key_.assign(key_from_ < text.size() ? text.substr(key_from_, key_len_) : std::string_view());
-  key_.resize(key_len_, ' ');
-  const bool rising = !any_ || key_.compare(last_) >= 0;
-  last_.swap(key_);
+bool ChainKeys::padded_entry(std::string_view key) {
+  std::string padded(key);
+  padded.resize(key_len_, ' ');
+  const bool rising = !any_ || padded.compare(last_) >= 0;
+  last_.swap(padded);
   any_ = true;
   return rising;
 }
