@@ -35,10 +35,10 @@ bool ViewFiles::held(int slot) const {
   return staging_ && (slot == view_slot::kIndex || slot == view_slot::kData);
 }
 
-const PageWrite* ViewFiles::held_page(int slot, long record) const {
+const ViewFiles::HeldPage* ViewFiles::held_page(int slot, long record) const {
   if (!held(slot)) return nullptr;
   const long at = pending_at_[slot == view_slot::kIndex ? 0 : 1].find(record);
-  return at < 0 ? nullptr : &pending_[static_cast<std::size_t>(at)];
+  return at < 0 ? nullptr : &held_[static_cast<std::size_t>(at)];
 }
 
 long ViewFiles::PagePlaces::find(long record) const {
@@ -84,8 +84,8 @@ bool ViewFiles::PagePlaces::in_order(std::vector<std::pair<std::uint64_t, std::s
 
 FileError ViewFiles::fetch(int slot, long record, bool cached) {
   FileSlots& files = host_.files();
-  if (const PageWrite* p = held_page(slot, record)) {
-    files.buffer(slot) = p->bytes;
+  if (const HeldPage* p = held_page(slot, record)) {
+    files.buffer(slot) = bytes_of(*p);
     return FileError::none;
   }
   if (cached) return files.get(slot, record);
@@ -141,21 +141,22 @@ FileError ViewFiles::store(int slot, long record) {
   // A change of one record holds a few pages, a batch of a run many: they
   // are found by their record number. A page held already takes the new
   // bytes in its own storage.
-  const auto [place, fresh] = pending_at_[slot == view_slot::kIndex ? 0 : 1].add(record, held_pages_);
+  const auto [place, fresh] = pending_at_[slot == view_slot::kIndex ? 0 : 1].add(record, held_.size());
   if (fresh) {
-    if (held_pages_ == pending_.size()) pending_.emplace_back();
-    PageWrite& p = pending_[held_pages_++];
-    p.slot = slot;
-    p.record = record;
+    held_.push_back({slot, record, held_bytes_.size(), reclen});
+    held_bytes_.resize(held_bytes_.size() + reclen);
   }
-  std::string& bytes = pending_[place].bytes;
-  bytes.assign(buffer, 0, std::min(buffer.size(), reclen));
-  bytes.resize(reclen, ' ');
+  const HeldPage& p = held_[place];
+  const std::size_t n = std::min({buffer.size(), reclen, p.size});
+  char* const bytes = held_bytes_.data() + p.at;
+  std::copy_n(buffer.data(), n, bytes);
+  std::fill(bytes + n, bytes + p.size, ' ');
   return FileError::none;
 }
 
 void ViewFiles::drop_pending() {
-  held_pages_ = 0;
+  held_.clear();
+  held_bytes_.clear();
   for (auto& at : pending_at_) at.clear();
   pending_log_.clear();
 }
@@ -250,8 +251,10 @@ bool ViewFiles::commit_change() {
     const bool same = same_numbers && committed_.groups[i].key == st.group_key(g);
     if (!same) change.slots.emplace_back(g, GroupSlot{st.group_tab(1, g), st.group_tab(2, g), st.group_tab(3, g), st.group_key(g)});
   }
-  if (held_pages_ > 0 || !change.slots.empty() || !committed_.same_counters(st) || reshaped) {
-    if (!append_to_journal(change) || !write_pages(held_pages())) {
+  if (!held_.empty() || !change.slots.empty() || !committed_.same_counters(st) || reshaped) {
+    held_refs_.clear();
+    for (const HeldPage& p : held_) held_refs_.push_back({p.slot, p.record, bytes_of(p)});
+    if (!append_to_journal(change) || !write_pages(held_refs_)) {
       take_back(true);
       return false;
     }
@@ -293,7 +296,7 @@ bool ViewFiles::append_to_journal(const JournalChange& change) {
   std::string& bytes = journal_bytes_;
   bytes.clear();
   if (before == 0) bytes = encode_base(control_text(committed_));
-  append_change(bytes, change, held_pages());
+  append_change(bytes, change, held_refs_);
   bool ok = files.write(view_slot::kJournal, bytes) == FileError::none;
   if (ok && files.sync_level() == SyncLevel::full)
     ok = files.sync(view_slot::kJournal) == FileError::none &&
@@ -306,13 +309,13 @@ bool ViewFiles::append_to_journal(const JournalChange& change) {
   return true;
 }
 
-bool ViewFiles::write_pages(std::span<const PageWrite> pages) {
+bool ViewFiles::write_pages(std::span<const PageRef> pages) {
   FileSlots& files = host_.files();
   // The pages in file order (slot, then record), gathered into runs: pages
   // close together go out in one write with the records between them as
   // the file holds them. Each page's old bytes (from the run read in one
   // go) are its way back.
-  const auto key = [](const PageWrite& p) {
+  const auto key = [](const PageRef& p) {
     return (static_cast<std::uint64_t>(p.slot == view_slot::kIndex ? 0 : 1) << 62) |
            static_cast<std::uint64_t>(std::max(p.record, 0L));
   };
@@ -339,11 +342,11 @@ bool ViewFiles::write_pages(std::span<const PageWrite> pages) {
   undo.clear();
   undo_bytes.clear();
   std::size_t most = 0;
-  for (const PageWrite& p : pages) most += static_cast<std::size_t>(std::max(files.reclen(p.slot), 0));
+  for (const PageRef& p : pages) most += static_cast<std::size_t>(std::max(files.reclen(p.slot), 0));
   undo.reserve(pages.size());
   undo_bytes.reserve(most);
   bool ok = true;
-  auto page = [&](std::size_t k) -> const PageWrite& { return pages[order_[k].second]; };
+  auto page = [&](std::size_t k) -> const PageRef& { return pages[order_[k].second]; };
   for (std::size_t a = 0; a < order_.size() && ok;) {
     const int slot = page(a).slot;
     const long reclen = files.reclen(slot);
@@ -378,7 +381,7 @@ bool ViewFiles::write_pages(std::span<const PageWrite> pages) {
     for (std::size_t k = a; k < b; ++k) {
       // Each page in place, blank-filled to the record length; what the
       // file held there is kept first.
-      const PageWrite& p = page(k);
+      const PageRef& p = page(k);
       const auto at = static_cast<std::size_t>(p.record - first) * rl;
       if (at < held_before) {
         undo.push_back({slot, p.record, undo_bytes.size(), rl});
@@ -392,7 +395,7 @@ bool ViewFiles::write_pages(std::span<const PageWrite> pages) {
     a = b;
   }
   if (ok) {
-    for (const PageWrite& p : pages)
+    for (const PageRef& p : pages)
       if (p.slot == view_slot::kIndex) note_on_disk(p.record, p.bytes);
     return true;
   }

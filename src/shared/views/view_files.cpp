@@ -360,7 +360,7 @@ long ViewFiles::blocks_in(int slot) const {
   if (!f.is_open(slot) || geometry_.block_bytes <= 0 || f.reclen(slot) != geometry_.block_bytes) return -1;
   long blocks = f.length(slot) / geometry_.block_bytes;
   if (held(slot))
-    for (const PageWrite& p : held_pages())
+    for (const HeldPage& p : held_)
       if (p.slot == slot) blocks = std::max(blocks, p.record);
   return blocks;
 }
@@ -418,7 +418,7 @@ bool ViewFiles::read_group(int g) {
     if (e != FileError::none && e != FileError::beyond_end) return fail();
   }
   for (int k = 0; k < geometry_.blocks_per_group && i <= count; ++k, ++b) {
-    const PageWrite* staged = held_page(slot, b);
+    const HeldPage* staged = held_page(slot, b);
     const std::size_t from = static_cast<std::size_t>(k) * bb;
     const bool on_file = whole ? from + bb <= group_bytes_.size() : !staged;
     if (!on_file && !staged) return fail();
@@ -426,7 +426,7 @@ bool ViewFiles::read_group(int g) {
     const std::string_view disk = !on_file ? std::string_view()
                                   : whole  ? std::string_view(group_bytes_).substr(from, bb)
                                            : std::string_view(files.buffer(slot));
-    const std::string_view buf = staged ? std::string_view(staged->bytes) : disk;
+    const std::string_view buf = staged ? bytes_of(*staged) : disk;
     if (index) on_disk_[static_cast<std::size_t>(k)].assign(disk);  // empty: not known
     for (int s = 1; s <= geometry_.slots_per_block && i <= count; ++s, ++i) {
       const std::size_t at = static_cast<std::size_t>(s - 1) * sw;
@@ -515,10 +515,12 @@ bool ViewFiles::write_back_group() {
     const long b = first + (i1 - 1) / spb;
     text.assign(static_cast<std::size_t>(geometry_.block_bytes), ' ');
     for (int i = i1; i <= i2; ++i) place(text, i - i1 + 1, st.entry_id(i), st.entry_text(i));
-    const PageWrite* staged = known ? held_page(view_slot::kIndex, b) : nullptr;
-    const std::string* disk = staged ? &staged->bytes : known ? disk_page(b) : nullptr;
+    const HeldPage* staged = known ? held_page(view_slot::kIndex, b) : nullptr;
+    const std::string* on_disk = !staged && known ? disk_page(b) : nullptr;
+    const std::string_view disk = staged ? bytes_of(*staged) : on_disk ? std::string_view(*on_disk) : std::string_view();
     const std::size_t used = static_cast<std::size_t>(i2 - i1 + 1) * sw;
-    if (disk != nullptr && disk->size() >= used && disk->compare(0, used, text, 0, used) == 0) continue;
+    if ((staged || on_disk) && disk.size() >= used && disk.substr(0, used) == std::string_view(text).substr(0, used))
+      continue;
     if (store(view_slot::kIndex, b) != FileError::none) {
       show_cannot_store(host_, st.ind_name);
       return false;
@@ -613,13 +615,14 @@ bool ViewFiles::patch_entry_id(int g, int from, int to, bool& found, Text& text)
   for (int i1 = 1; i1 <= count; i1 += spb) {
     const long b = st.group_tab(1, g) + (i1 - 1) / spb;
     // A block the change holds is searched and patched where it is held.
-    const PageWrite* held = held_page(view_slot::kIndex, b);
+    const HeldPage* held = held_page(view_slot::kIndex, b);
     if (!held && fetch(view_slot::kIndex, b) != FileError::none) {
       show_cannot_read(host_, st.ind_name);
       return false;
     }
-    std::string& buf = held ? pending_[static_cast<std::size_t>(held - pending_.data())].bytes
-                            : host_.files().buffer(view_slot::kIndex);
+    std::string& buffer = host_.files().buffer(view_slot::kIndex);
+    const std::span<char> buf = held ? std::span<char>(held_bytes_.data() + held->at, held->size)
+                                     : std::span<char>(buffer.data(), buffer.size());
     const int i2 = std::min(count, i1 + spb - 1);
     for (int i = i1; i <= i2; ++i) {
       const std::size_t at = static_cast<std::size_t>(i - i1) * sw;
@@ -627,7 +630,7 @@ bool ViewFiles::patch_entry_id(int g, int from, int to, bool& found, Text& text)
         show_cannot_read(host_, st.ind_name);
         return false;
       }
-      const std::string_view slot = std::string_view(buf).substr(at, 2 + tl);
+      const std::string_view slot(buf.data() + at, 2 + tl);
       if (i == count) text.assign(slot.substr(2));
       if (bytes_int16(slot.substr(0, 2)) != from) continue;
       found = true;

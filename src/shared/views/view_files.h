@@ -197,7 +197,7 @@ class ViewFiles {
   bool changing() const { return staging_; }
   // The pages the change in the making holds. A run over many records
   // makes one change of a batch of them and ends it at a limit of pages.
-  std::size_t pages_held() const { return held_pages_; }
+  std::size_t pages_held() const { return held_.size(); }
   // Told by the record routines when groups were added, dropped or moved
   // in the table (a split, a drop), so that the change compares the whole
   // table rather than the loaded groups only.
@@ -266,12 +266,20 @@ class ViewFiles {
   FileError store(int slot, long record);
   bool held(int slot) const;
   // The held page of record `record` of slot 1 or 3, or nullptr.
-  const PageWrite* held_page(int slot, long record) const;
+  // A page the change in the making holds: its bytes, as long as its
+  // slot's records, lie in held_bytes_ from `at`.
+  struct HeldPage {
+    int slot = 0;
+    long record = 0;
+    std::size_t at = 0, size = 0;
+  };
+  const HeldPage* held_page(int slot, long record) const;
+  std::string_view bytes_of(const HeldPage& p) const { return std::string_view(held_bytes_).substr(p.at, p.size); }
   void drop_pending();
   // The change into the journal, then into the files; false (nothing
   // changed on disk) when a write fails.
   bool append_to_journal(const JournalChange& change);
-  bool write_pages(std::span<const PageWrite> pages);
+  bool write_pages(std::span<const PageRef> pages);
   void take_back(bool tell);
   // Writes the log lines held back; a failure shows 05 when `tell`.
   bool flush_log(bool tell);
@@ -286,13 +294,13 @@ class ViewFiles {
   // The change in the making, and the table as the last acknowledged
   // change left it.
   bool staging_ = false;
-  // The pages held are the first held_pages_ of pending_; the others keep
-  // their storage for the pages of the next change (a batch of a run
-  // holds thousands).
-  std::vector<PageWrite> pending_;
-  std::size_t held_pages_ = 0;
-  std::span<const PageWrite> held_pages() const { return {pending_.data(), held_pages_}; }
-  // Where a held page lies in pending_, by its record number: a bit per
+  // The pages held, their bytes one after the other (a batch of a run
+  // holds thousands; the storage serves change after change), and the
+  // pages as the journal and the write take them at the commit.
+  std::vector<HeldPage> held_;
+  std::string held_bytes_;
+  std::vector<PageRef> held_refs_;
+  // Where a held page lies in held_, by its record number: a bit per
   // record (record numbers stay below 32768 in a view's files) that says
   // it is held, small enough to stay in the cache through a batch of
   // thousands of pages, and its place beside it; records past it in a map.
@@ -322,7 +330,7 @@ class ViewFiles {
     std::vector<std::uint32_t> place_;
     std::unordered_map<long, std::size_t> far_;
   };
-  PagePlaces pending_at_[2];  // index, data: record -> place in pending_
+  PagePlaces pending_at_[2];  // index, data: record -> place in held_
   std::vector<int> touched_;  // the groups loaded while the change was made
   bool reshaped_ = false;     // groups were dropped (or the table rebuilt) in the change
   int split_groups_ = 0;      // groups added by splits in the change

@@ -240,11 +240,15 @@ std::string encode_base(std::string_view control) {
   return close_frame(std::move(out));
 }
 
-void append_change(std::string& out, const JournalChange& c) { append_change(out, c, c.pages); }
+void append_change(std::string& out, const JournalChange& c) {
+  std::vector<PageRef> pages;
+  for (const PageWrite& p : c.pages) pages.push_back({p.slot, p.record, p.bytes});
+  append_change(out, c, pages);
+}
 
-void append_change(std::string& out, const JournalChange& c, std::span<const PageWrite> pages) {
+void append_change(std::string& out, const JournalChange& c, std::span<const PageRef> pages) {
   std::size_t pages_size = 0;
-  for (const PageWrite& p : pages) pages_size += 9 + p.bytes.size();
+  for (const PageRef& p : pages) pages_size += 9 + p.bytes.size();
   const std::size_t size = 12 + 2 + c.slots.size() * 18 + 4 + pages_size;
   const std::size_t start = out.size();
   out.reserve(start + size + 9);
@@ -264,7 +268,7 @@ void append_change(std::string& out, const JournalChange& c, std::span<const Pag
   const std::size_t pages_at = out.size();
   out.resize(pages_at + pages_size);
   char* w = out.data() + pages_at;
-  for (const PageWrite& p : pages) {
+  for (const PageRef& p : pages) {
     *w++ = static_cast<char>(p.slot);
     w = put32_at(w, static_cast<std::uint32_t>(p.record));
     w = put32_at(w, static_cast<std::uint32_t>(p.bytes.size()));

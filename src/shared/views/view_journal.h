@@ -58,6 +58,14 @@ struct PageWrite {
   std::string bytes;
 };
 
+// A page as a change in the making hands it to the journal and the files:
+// its bytes lie elsewhere.
+struct PageRef {
+  int slot = 0;
+  long record = 0;
+  std::string_view bytes;
+};
+
 // One acknowledged change as the journal holds it.
 struct JournalChange {
   std::int16_t counters[6] = {};  // ctl_key_len, last_id, group_count, group_capacity, next_id, record_count
@@ -73,7 +81,7 @@ std::string encode_change(const JournalChange& change);
 // The change's record appended to `out`, as encode_change gives it; the
 // second form with the pages `pages` in place of the change's own.
 void append_change(std::string& out, const JournalChange& change);
-void append_change(std::string& out, const JournalChange& change, std::span<const PageWrite> pages);
+void append_change(std::string& out, const JournalChange& change, std::span<const PageRef> pages);
 
 struct JournalContents {
   bool has_base = false;
