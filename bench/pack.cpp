@@ -1,6 +1,6 @@
 // ZELPACK's jobs on 30,000 records: the import of a CSV file into an empty
-// view, its export, and the rebuild of the view's index and control file,
-// beside one read of the data file. The home is a copy of the demo home
+// view, its export, the rebuild of the view's index and control file and
+// the opening check of its files, beside one read of the data file. The home is a copy of the demo home
 // ($ZEL_DEMO, built beside the benchmarks) with BIG, a view of CUST's
 // screen. $ZEL_BENCH_CSV, when set, receives the CSV for the peers.
 
@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "outside/pack/pack_host.h"
 #include "outside/pack/pack_jobs.h"
@@ -116,6 +119,22 @@ void BM_RebuildNoSync(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RebuildNoSync)->Unit(benchmark::kMillisecond);
+
+// The opening of the view as a job opens it: the recovery, the counters
+// and the check of the index along its chain (ids, key order, group keys),
+// which rebuilds nothing here.
+void BM_OpenCheck(benchmark::State& state) {
+  BenchHome& h = bench_home();
+  h.empty_view();
+  h.import();
+  for (auto _ : state) {
+    zel::PackHost pack(h.home);
+    std::vector<std::string> notes;
+    zel::open_view(pack, "BIG", notes);
+    if (!notes.empty()) throw std::runtime_error("the opening wrote a note: " + notes.front());
+  }
+}
+BENCHMARK(BM_OpenCheck)->Unit(benchmark::kMillisecond);
 
 // The floor of a rebuild: every record of the data file read once.
 void BM_ReadDataFile(benchmark::State& state) {

@@ -81,10 +81,16 @@ class MultiRun {
   bool take_patterns() {
     patterns_.assign(static_cast<std::size_t>(std::max<int>(st_.field_count, 0)) + 1, std::string());
     bool any = false;
+    in_place_ = st_.ctl_dirty != 2;
     for (int f = 1; f <= st_.field_count; ++f) {
       if (s_.field_len(f) == 0 || st_.field_attr(attr::kRecordPos, f) < 1) continue;
-      patterns_[static_cast<std::size_t>(f)] = trimmed(st_.upd_value(f));
-      any = any || !patterns_[static_cast<std::size_t>(f)].empty();
+      const std::string& pattern = patterns_[static_cast<std::size_t>(f)] = trimmed(st_.upd_value(f));
+      if (pattern.empty()) continue;
+      any = true;
+      // A pattern on an indexed field, or on a field the record does not
+      // take from this screen, goes the whole way of an update.
+      in_place_ = in_place_ && !s_.is_indexed(f) &&
+                  !(st_.screen_kind > 0 && (st_.field_attr(7, f) == 3 || st_.field_attr(6, f) != 2));
     }
     return any;
   }
@@ -173,22 +179,48 @@ class MultiRun {
     return true;
   }
 
+  // What a pattern makes of a field's value (cut or blank-filled to the
+  // field's length): all blanks with a !, the pattern itself in a number
+  // field, else the pattern's characters over the value's, * keeping one.
+  void apply_pattern(int f, std::string& value) const {
+    const std::string& pattern = patterns_[static_cast<std::size_t>(f)];
+    const std::string& mask = st_.field_mask(f);
+    if (pattern.find('!') != std::string::npos) {
+      value.assign(value.size(), ' ');
+    } else if (mask.size() == 2 && is_numeric_class(st_, mask[1])) {
+      value = to_width(pattern, static_cast<int>(value.size()));
+    } else {
+      for (std::size_t i = 0; i < pattern.size() && i < value.size(); ++i)
+        if (pattern[i] != '*') value[i] = pattern[i];
+    }
+  }
+
+  // The patterns over the fields of the record read last, in its bytes,
+  // and the record stored: a change of fields outside the index leaves the
+  // record's entry as it is.
+  bool change_in_place(int id) {
+    if (!s_.files.ensure_sound()) return false;
+    std::string& rec = st_.dat_rec;
+    rec.resize(static_cast<std::size_t>(std::max<int>(st_.dat_reclen, 0)), ' ');
+    for (int f = 1; f <= st_.field_count; ++f) {
+      if (patterns_[static_cast<std::size_t>(f)].empty()) continue;
+      const auto at = static_cast<std::size_t>(st_.field_attr(attr::kRecordPos, f) - 1);
+      if (at >= rec.size()) continue;
+      value_.assign(rec, at, static_cast<std::size_t>(s_.field_len(f)));
+      value_.resize(static_cast<std::size_t>(s_.field_len(f)), ' ');
+      apply_pattern(f, value_);
+      rec.replace(at, std::min(value_.size(), rec.size() - at), value_, 0, std::min(value_.size(), rec.size() - at));
+    }
+    return s_.files.write_data_record(id);
+  }
+
   // The patterns over the loaded field values.
   void apply_patterns() {
     for (int f = 1; f <= st_.field_count; ++f) {
       const std::string& pattern = patterns_[static_cast<std::size_t>(f)];
       if (pattern.empty()) continue;
-      const int len = s_.field_len(f);
-      std::string value = to_width(st_.field_value(f), len);
-      const std::string& mask = st_.field_mask(f);
-      if (pattern.find('!') != std::string::npos) {
-        value.assign(static_cast<std::size_t>(len), ' ');
-      } else if (mask.size() == 2 && is_numeric_class(st_, mask[1])) {
-        value = to_width(pattern, len);
-      } else {
-        for (std::size_t i = 0; i < pattern.size() && i < value.size(); ++i)
-          if (pattern[i] != '*') value[i] = pattern[i];
-      }
+      std::string value = to_width(st_.field_value(f), s_.field_len(f));
+      apply_pattern(f, value);
       st_.field_value(f) = value;
     }
   }
@@ -197,6 +229,8 @@ class MultiRun {
   CommonState& st_;
   const bool deleting_;
   std::vector<std::string> patterns_;
+  bool in_place_ = false;  // every pattern is on a field outside the index
+  std::string value_;      // a field's value while change_in_place makes it
   const int batch_records_;
   const std::size_t batch_pages_;
   int changed_ = 0;          // records of the committed batches
@@ -281,6 +315,16 @@ WalkEnd MultiRun::walk_records() {
       if (querying) {
         bool error = false;
         if (from_entry ? evaluate_query(s_.host, error) == 0 : tested_.evaluate(s_.host, error) == 0) continue;
+      }
+      if (in_place_ && !deleting_) {
+        if (from_entry && !s_.files.read_data_record(id)) return WalkEnd::stopped;
+        open_batch();
+        if (!change_in_place(id)) {
+          drop_batch();
+          return WalkEnd::stopped;
+        }
+        if (!record_done()) return WalkEnd::stopped;
+        continue;
       }
       if (from_entry && !read_record(id)) return WalkEnd::stopped;
       if (!from_entry && querying) s_.upd.load_fields(1, st_.field_count);

@@ -143,6 +143,9 @@ struct Terminal::State {
   std::vector<char> acs;  // per 8-bit character: the line-drawing stand-in, when not unicode
   std::map<int, int> alt_function;  // key codes defined here for Alt-F1 .. Alt-F10
   KeyDecoder decoder;
+  // When poll last asked the terminal: a long run polls at every record,
+  // and the terminal is asked (a system call) at most once a millisecond.
+  std::int64_t polled_at = -1;
 
   // What the terminal shows: the cells drawn last, their width and height.
   std::vector<Cell> shown;
@@ -401,6 +404,9 @@ Key Terminal::wait(const Screen& screen) {
 
 std::optional<Key> Terminal::poll(const Screen& screen, const KeyWanted& wanted) {
   State& st = *state_;
+  const std::int64_t now = now_ms();
+  if (now == st.polled_at) return st.decoder.next();
+  st.polled_at = now;
   st.render(screen);
   // Everything typed so far is read, so that a key the caller looks for is
   // found behind others; those stay decoded for the waits that follow.

@@ -196,6 +196,21 @@ TEST_F(MultiRun, UpdatePatternsChangeTheSelectedRecordsOnly) {
   }
 }
 
+TEST_F(MultiRun, APatternOnTheKeyTakesTheWholeWayOfAnUpdateAlike) {
+  // Patterns outside the index change the records in place; with a pattern
+  // on the key (one that keeps it) each record goes the way of an update of
+  // its entry too: the records come out the same.
+  const HandOverSeen h = run(4, "#2=ODD", {"******", "*X*", "!"});
+  EXPECT_TRUE(shows(count_message(), " 6  RECORDS UPDATED")) << count_message();
+  EXPECT_EQ(h.program, "ZELHUB");
+  const std::vector<std::string> r = records();
+  ASSERT_EQ(r.size(), 12u);
+  EXPECT_EQ(r[6], "GOLF  OXD     ");
+  EXPECT_EQ(r[3], "DELTA EVEN 4  ");
+  run(4, "#2=OXD", {"", "AB**EF", "12"});
+  EXPECT_EQ(records()[6], "GOLF  ABD E12 ");
+}
+
 TEST_F(MultiRun, AKeyMovedFurtherOnIsChangedAndCountedOnce) {
   // Every key begins with Z afterwards: each record moves past the ones
   // not yet met, and is met again at the end of the walk.

@@ -182,6 +182,17 @@ class StorageSession {
     return ok;
   }
 
+  // Looks the key up as a key search does: through the group keys to one
+  // group, then in it. False when that group does not hold the key.
+  bool find(const std::string& key) {
+    CommonState& s = st();
+    s.field_value(s.key_field) = key;
+    if (!update_->find_group(s.key_len)) return false;
+    for (int i = 1; i <= s.loaded_count; ++i)
+      if (update_->key_of(s.entry_text(i)) == update_->key_text) return true;
+    return false;
+  }
+
   // The records 1 .. last_id of the data file, by key.
   Records stored() {
     Records out;

@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 
+#include "shared/views/view_recovery.h"
 #include "view_fixture.h"
 
 namespace zel {
@@ -156,6 +157,13 @@ class Model {
     st.entry_id.clear();
     st.entry_text.clear();
     fx_.read_header();
+    if (st.next_id > 1) {
+      // The opening check takes the files as they are: no rebuild writes them.
+      const std::string ind = fx_.file("CUST.IND"), ctl = fx_.file("CUST.CTL");
+      ASSERT_TRUE(check_view_index(fx_.host()));
+      ASSERT_EQ(fx_.file("CUST.CTL"), ctl) << "the opening check rebuilt a sound index";
+      ASSERT_EQ(fx_.file("CUST.IND"), ind);
+    }
     fx_.open();
     if (st.next_id > 1) {
       ASSERT_TRUE(fx_.files->read_group_table());
@@ -308,6 +316,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Groups of two, one entry a block: every split leaves groups of one,
         // and equal keys lie across group boundaries.
         Config{"CapacityTwo", {{3, true}, {2, false}}, 3, 2, 41, 1500, 30, "AB", ""},
+        // Keys of blanks and letters (all blanks too), some with bytes
+        // above 127: the group keys keep their blanks.
+        Config{"KeysWithBlanks", {{4, true}, {2, false}}, 8, 4, 61, 1000, 40, " A\xe9", ""},
         // Every key equal: placing and renumbering rely on ids alone.
         Config{"AllKeysEqual", {{2, true}, {3, true}, {1, false}}, 5, 3, 53, 1000, 25, "K", ""}),
     [](const ::testing::TestParamInfo<Config>& info) { return std::string(info.param.name); });

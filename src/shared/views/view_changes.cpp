@@ -3,6 +3,7 @@
 // the index and data files (see view_journal.h and docs/storage.md).
 
 #include <algorithm>
+#include <bit>
 
 #include "shared/state/host.h"
 #include "shared/views/screen_file.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr std::size_t kLogBatch = 16384;  // bytes of log lines held back at most
 constexpr long kRunGap = 2048;            // bytes between two pages written in one run at most
+constexpr long kRunBytes = 256L << 10;    // bytes of one run at most (its buffer serves every run)
 
 }  // namespace
 
@@ -41,9 +43,9 @@ const PageWrite* ViewFiles::held_page(int slot, long record) const {
 
 long ViewFiles::PagePlaces::find(long record) const {
   if (record >= 0 && record < kNear) {
-    if (static_cast<std::size_t>(record) >= near_.size()) return -1;
-    const Cell& c = near_[static_cast<std::size_t>(record)];
-    return c.change == change_ ? static_cast<long>(c.place) : -1;
+    const auto r = static_cast<std::size_t>(record);
+    if (r / 64 >= held_.size() || !((held_[r / 64] >> (r % 64)) & 1)) return -1;
+    return static_cast<long>(place_[r]);
   }
   const auto it = far_.find(record);
   return it == far_.end() ? -1 : static_cast<long>(it->second);
@@ -52,10 +54,18 @@ long ViewFiles::PagePlaces::find(long record) const {
 std::pair<std::size_t, bool> ViewFiles::PagePlaces::add(long record, std::size_t place) {
   if (record >= 0 && record < kNear) {
     const auto r = static_cast<std::size_t>(record);
-    if (r >= near_.size()) near_.resize(std::min<std::size_t>(kNear, std::max(r + 1, near_.size() * 2)));
-    Cell& c = near_[r];
-    if (c.change == change_) return {c.place, false};
-    c = {change_, static_cast<std::uint32_t>(place)};
+    if (r >= place_.size()) {
+      const std::size_t n = std::min<std::size_t>(kNear, std::max(r + 1, place_.size() * 2));
+      place_.resize(n);
+      held_.resize((n + 63) / 64, 0);
+    }
+    std::uint64_t& word = held_[r / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (r % 64);
+    if (word & bit) return {place_[r], false};
+    word |= bit;
+    low_ = std::min(low_, r / 64);
+    high_ = std::max(high_, r / 64 + 1);
+    place_[r] = static_cast<std::uint32_t>(place);
     return {place, true};
   }
   const auto [it, fresh] = far_.try_emplace(record, place);
@@ -64,8 +74,11 @@ std::pair<std::size_t, bool> ViewFiles::PagePlaces::add(long record, std::size_t
 
 bool ViewFiles::PagePlaces::in_order(std::vector<std::pair<std::uint64_t, std::size_t>>& out, std::uint64_t tag) const {
   if (!far_.empty()) return false;
-  for (std::size_t r = 0; r < near_.size(); ++r)
-    if (near_[r].change == change_) out.push_back({tag | r, near_[r].place});
+  for (std::size_t w = low_; w < high_; ++w)
+    for (std::uint64_t bits = held_[w]; bits != 0; bits &= bits - 1) {
+      const std::size_t r = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      out.push_back({tag | r, place_[r]});
+    }
   return true;
 }
 
@@ -128,8 +141,13 @@ FileError ViewFiles::store(int slot, long record) {
   // A change of one record holds a few pages, a batch of a run many: they
   // are found by their record number. A page held already takes the new
   // bytes in its own storage.
-  const auto [place, fresh] = pending_at_[slot == view_slot::kIndex ? 0 : 1].add(record, pending_.size());
-  if (fresh) pending_.push_back({slot, record, {}});
+  const auto [place, fresh] = pending_at_[slot == view_slot::kIndex ? 0 : 1].add(record, held_pages_);
+  if (fresh) {
+    if (held_pages_ == pending_.size()) pending_.emplace_back();
+    PageWrite& p = pending_[held_pages_++];
+    p.slot = slot;
+    p.record = record;
+  }
   std::string& bytes = pending_[place].bytes;
   bytes.assign(buffer, 0, std::min(buffer.size(), reclen));
   bytes.resize(reclen, ' ');
@@ -137,7 +155,7 @@ FileError ViewFiles::store(int slot, long record) {
 }
 
 void ViewFiles::drop_pending() {
-  pending_.clear();
+  held_pages_ = 0;
   for (auto& at : pending_at_) at.clear();
   pending_log_.clear();
 }
@@ -232,9 +250,8 @@ bool ViewFiles::commit_change() {
     const bool same = same_numbers && committed_.groups[i].key == st.group_key(g);
     if (!same) change.slots.emplace_back(g, GroupSlot{st.group_tab(1, g), st.group_tab(2, g), st.group_tab(3, g), st.group_key(g)});
   }
-  if (!pending_.empty() || !change.slots.empty() || !committed_.same_counters(st) || reshaped) {
-    change.pages = std::move(pending_);
-    if (!append_to_journal(change) || !write_pages(change.pages)) {
+  if (held_pages_ > 0 || !change.slots.empty() || !committed_.same_counters(st) || reshaped) {
+    if (!append_to_journal(change) || !write_pages(held_pages())) {
       take_back(true);
       return false;
     }
@@ -276,7 +293,7 @@ bool ViewFiles::append_to_journal(const JournalChange& change) {
   std::string& bytes = journal_bytes_;
   bytes.clear();
   if (before == 0) bytes = encode_base(control_text(committed_));
-  append_change(bytes, change);
+  append_change(bytes, change, held_pages());
   bool ok = files.write(view_slot::kJournal, bytes) == FileError::none;
   if (ok && files.sync_level() == SyncLevel::full)
     ok = files.sync(view_slot::kJournal) == FileError::none &&
@@ -289,7 +306,7 @@ bool ViewFiles::append_to_journal(const JournalChange& change) {
   return true;
 }
 
-bool ViewFiles::write_pages(const std::vector<PageWrite>& pages) {
+bool ViewFiles::write_pages(std::span<const PageWrite> pages) {
   FileSlots& files = host_.files();
   // The pages in file order (slot, then record), gathered into runs: pages
   // close together go out in one write with the records between them as
@@ -339,8 +356,9 @@ bool ViewFiles::write_pages(const std::vector<PageWrite>& pages) {
     // than a write of its own.
     const long records_in_file = (slot == view_slot::kIndex ? index_len : data_len) / reclen;
     const long gap = kRunGap / reclen;
+    const long most = std::max(kRunBytes / reclen, 1L);
     std::size_t b = a + 1;
-    while (b < order_.size() && page(b).slot == slot &&
+    while (b < order_.size() && page(b).slot == slot && page(b).record - page(a).record < most &&
            (page(b).record == page(b - 1).record + 1 ||
             (page(b).record - page(b - 1).record - 1 <= gap && page(b).record - 1 <= records_in_file)))
       ++b;

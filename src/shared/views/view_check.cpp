@@ -7,6 +7,7 @@
 
 #include "shared/state/common_state.h"
 #include "shared/state/host.h"
+#include "shared/views/chain_keys.h"
 #include "shared/views/screen_file.h"
 #include "shared/views/view_files.h"
 #include "shared/views/view_lookup.h"
@@ -97,9 +98,8 @@ void list_view_problems(Host& host, const std::string& view, std::vector<std::st
     return;
   }
 
-  const int key_at = st.field_attr(11, st.key_field);
+  ChainKeys keys(st.field_attr(11, st.key_field), st.key_len);
   std::vector<int> seen(static_cast<std::size_t>(std::max<int>(st.last_id, 0)) + 1, 0);
-  std::string last_key;
   int count = 0;
   for (int g = st.group_count > 0 ? 1 : 0, steps = 0; g != 0 && steps < st.group_count; ++steps) {
     if (!files.read_group(g)) {
@@ -112,15 +112,13 @@ void list_view_problems(Host& host, const std::string& view, std::vector<std::st
       const Text text = st.entry_text(i);
       const std::string where = "group " + std::to_string(g) + " entry " + std::to_string(i) + " (id " +
                                 std::to_string(id) + ", \"" + text + "\")";
+      const std::string before = keys.last_key();
+      if (!keys.entry(text)) out.push_back(where + ": out of key order after \"" + before + "\"");
       if (id < 1 || id > st.last_id) {
         out.push_back(where + ": the id lies outside 1 .. last_id");
         continue;
       }
       if (++seen[static_cast<std::size_t>(id)] == 2) out.push_back(where + ": the id is indexed twice");
-      const std::string key = text.substr(static_cast<std::size_t>(std::max(key_at, 1) - 1),
-                                          static_cast<std::size_t>(st.key_len));
-      if (key < last_key) out.push_back(where + ": out of key order after \"" + last_key + "\"");
-      last_key = key;
       if (!files.read_data_record(id)) {
         out.push_back(where + ": the data record cannot be read");
         continue;
@@ -134,6 +132,9 @@ void list_view_problems(Host& host, const std::string& view, std::vector<std::st
           out.push_back(where + ": field " + std::to_string(f) + " holds \"" + in_record + "\" in the record");
       }
     }
+    if (!keys.group_end(st.group_key(g), st.loaded_count))
+      out.push_back("group " + std::to_string(g) + ": its key in the group table is \"" + st.group_key(g).substr(0, 9) +
+                    "\", its highest entry gives \"" + keys.expected_group_key().substr(0, 9) + "\"");
     g = st.group_tab(3, g);
   }
   if (count != st.last_id)

@@ -2,7 +2,8 @@
 // Reads the files of a master view back with the shared file routines and
 // lists what is inconsistent: a control file that cannot be read or whose
 // group table does not hold, ids that are not exactly 1 .. last_id, a chain
-// out of key order, or an entry whose data record does not hold the
+// out of key order, a group key in the table that is not what the group's
+// highest entry gives, or an entry whose data record does not hold the
 // entry's text. Nothing is written and no recovery is run. An empty list
 // means the file set is sound.
 

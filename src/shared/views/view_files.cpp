@@ -360,7 +360,7 @@ long ViewFiles::blocks_in(int slot) const {
   if (!f.is_open(slot) || geometry_.block_bytes <= 0 || f.reclen(slot) != geometry_.block_bytes) return -1;
   long blocks = f.length(slot) / geometry_.block_bytes;
   if (held(slot))
-    for (const PageWrite& p : pending_)
+    for (const PageWrite& p : held_pages())
       if (p.slot == slot) blocks = std::max(blocks, p.record);
   return blocks;
 }

@@ -197,7 +197,7 @@ class ViewFiles {
   bool changing() const { return staging_; }
   // The pages the change in the making holds. A run over many records
   // makes one change of a batch of them and ends it at a limit of pages.
-  std::size_t pages_held() const { return pending_.size(); }
+  std::size_t pages_held() const { return held_pages_; }
   // Told by the record routines when groups were added, dropped or moved
   // in the table (a split, a drop), so that the change compares the whole
   // table rather than the loaded groups only.
@@ -271,7 +271,7 @@ class ViewFiles {
   // The change into the journal, then into the files; false (nothing
   // changed on disk) when a write fails.
   bool append_to_journal(const JournalChange& change);
-  bool write_pages(const std::vector<PageWrite>& pages);
+  bool write_pages(std::span<const PageWrite> pages);
   void take_back(bool tell);
   // Writes the log lines held back; a failure shows 05 when `tell`.
   bool flush_log(bool tell);
@@ -286,18 +286,22 @@ class ViewFiles {
   // The change in the making, and the table as the last acknowledged
   // change left it.
   bool staging_ = false;
+  // The pages held are the first held_pages_ of pending_; the others keep
+  // their storage for the pages of the next change (a batch of a run
+  // holds thousands).
   std::vector<PageWrite> pending_;
-  // Where a held page lies in pending_, by its record number: a table by
-  // record (record numbers stay below 32768 in a view's files), with a
-  // mark of the change that set each cell, so that a new change begins
-  // with an empty table at no cost; records past it in a map.
+  std::size_t held_pages_ = 0;
+  std::span<const PageWrite> held_pages() const { return {pending_.data(), held_pages_}; }
+  // Where a held page lies in pending_, by its record number: a bit per
+  // record (record numbers stay below 32768 in a view's files) that says
+  // it is held, small enough to stay in the cache through a batch of
+  // thousands of pages, and its place beside it; records past it in a map.
   class PagePlaces {
    public:
     void clear() {
-      if (++change_ == 0) {  // the marks begin again
-        near_.assign(near_.size(), Cell{});
-        change_ = 1;
-      }
+      for (std::size_t w = low_; w < high_; ++w) held_[w] = 0;
+      low_ = kNone;
+      high_ = 0;
       far_.clear();
     }
     // The place of `record`, or -1.
@@ -307,16 +311,15 @@ class ViewFiles {
     // The records held, in order, appended to `out` as (tag | record,
     // place); false when some lie past the table.
     bool in_order(std::vector<std::pair<std::uint64_t, std::size_t>>& out, std::uint64_t tag) const;
-    std::size_t cells() const { return near_.size(); }
+    // The records the table spans.
+    std::size_t cells() const { return place_.size(); }
 
    private:
     static constexpr long kNear = 1L << 16;
-    struct Cell {
-      std::uint32_t change = 0;
-      std::uint32_t place = 0;
-    };
-    std::uint32_t change_ = 1;
-    std::vector<Cell> near_;
+    std::vector<std::uint64_t> held_;  // bit r % 64 of word r / 64: record r is held
+    static constexpr std::size_t kNone = static_cast<std::size_t>(kNear);
+    std::size_t low_ = kNone, high_ = 0;  // the words set since the last clear lie in [low_, high_)
+    std::vector<std::uint32_t> place_;
     std::unordered_map<long, std::size_t> far_;
   };
   PagePlaces pending_at_[2];  // index, data: record -> place in pending_

@@ -17,13 +17,20 @@ constexpr int kGroupLine = 120;
 constexpr char kBase = 'B';
 constexpr char kChange = 'T';
 
+// Little-endian numbers, at `at` or appended.
+char* put32_at(char* at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) *at++ = static_cast<char>((v >> (8 * i)) & 0xff);
+  return at;
+}
 void put16(std::string& out, int v) {
   const auto u = static_cast<std::uint16_t>(v);
-  out += static_cast<char>(u & 0xff);
-  out += static_cast<char>(u >> 8);
+  const char b[2] = {static_cast<char>(u & 0xff), static_cast<char>(u >> 8)};
+  out.append(b, 2);
 }
 void put32(std::string& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+  char b[4];
+  put32_at(b, v);
+  out.append(b, 4);
 }
 
 // Reads little-endian numbers and byte runs from a record body; any read
@@ -233,9 +240,12 @@ std::string encode_base(std::string_view control) {
   return close_frame(std::move(out));
 }
 
-void append_change(std::string& out, const JournalChange& c) {
-  std::size_t size = 12 + 2 + c.slots.size() * 18 + 4;
-  for (const PageWrite& p : c.pages) size += 9 + p.bytes.size();
+void append_change(std::string& out, const JournalChange& c) { append_change(out, c, c.pages); }
+
+void append_change(std::string& out, const JournalChange& c, std::span<const PageWrite> pages) {
+  std::size_t pages_size = 0;
+  for (const PageWrite& p : pages) pages_size += 9 + p.bytes.size();
+  const std::size_t size = 12 + 2 + c.slots.size() * 18 + 4 + pages_size;
   const std::size_t start = out.size();
   out.reserve(start + size + 9);
   out += kChange;
@@ -249,12 +259,16 @@ void append_change(std::string& out, const JournalChange& c) {
     put16(out, s.next);
     out += padded(s.key, 10);
   }
-  put32(out, static_cast<std::uint32_t>(c.pages.size()));
-  for (const PageWrite& p : c.pages) {
-    out += static_cast<char>(p.slot);
-    put32(out, static_cast<std::uint32_t>(p.record));
-    put32(out, static_cast<std::uint32_t>(p.bytes.size()));
-    out += p.bytes;
+  put32(out, static_cast<std::uint32_t>(pages.size()));
+  // The pages, written in place: a batch holds thousands.
+  const std::size_t pages_at = out.size();
+  out.resize(pages_at + pages_size);
+  char* w = out.data() + pages_at;
+  for (const PageWrite& p : pages) {
+    *w++ = static_cast<char>(p.slot);
+    w = put32_at(w, static_cast<std::uint32_t>(p.record));
+    w = put32_at(w, static_cast<std::uint32_t>(p.bytes.size()));
+    w = std::copy(p.bytes.begin(), p.bytes.end(), w);
   }
   // The length, then the checksum of the whole frame.
   const auto len = static_cast<std::uint32_t>(out.size() - start - 5);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,8 +70,10 @@ struct JournalChange {
 // record cut short by a kill is recognised and dropped.
 std::string encode_base(std::string_view control_text);
 std::string encode_change(const JournalChange& change);
-// The change's record appended to `out`, as encode_change gives it.
+// The change's record appended to `out`, as encode_change gives it; the
+// second form with the pages `pages` in place of the change's own.
 void append_change(std::string& out, const JournalChange& change);
+void append_change(std::string& out, const JournalChange& change, std::span<const PageWrite> pages);
 
 struct JournalContents {
   bool has_base = false;

@@ -11,6 +11,7 @@
 #include "shared/screen/line_editor.h"
 #include "shared/views/screen_file.h"
 #include "shared/state/screen_frame.h"
+#include "shared/views/chain_keys.h"
 #include "shared/views/set_commit.h"
 #include "shared/views/view_files.h"
 #include "shared/views/view_journal.h"
@@ -163,13 +164,16 @@ bool replay(Host& host, const std::string& journal, const HelpTopic& help) {
 }
 
 // True when the index holds exactly the records 1 .. last_id along the
-// chain of the control file's group table (read into the state).
+// chain of the control file's group table (read into the state), in key
+// order, under the group keys the updates give them (see ChainKeys).
 bool index_holds(Host& host, const IndexGeometry& geo) {
   CommonState& st = host.state();
   FileSlots& files = host.files();
   if (files.open_random(kReplayIndex, name_in_data_dir(st, st.ind_name), geo.block_bytes, false) != FileError::none)
     return false;
   std::vector<char> seen(static_cast<std::size_t>(st.last_id) + 1, 0);
+  ChainKeys keys(st.field_attr(11, st.key_field), st.key_len);
+  const auto text_len = static_cast<std::size_t>(geo.text_len);
   long entries = 0;
   bool ok = true;
   for (int g = 1, steps = 0; ok && g != 0 && steps < st.group_count; ++steps, g = st.group_tab(3, g)) {
@@ -178,11 +182,13 @@ bool index_holds(Host& host, const IndexGeometry& geo) {
       if (i % geo.slots_per_block == 0) ok = files.get(kReplayIndex, st.group_tab(1, g) + i / geo.slots_per_block) == FileError::none;
       if (!ok) break;
       const std::size_t at = static_cast<std::size_t>((i % geo.slots_per_block) * geo.slot_width);
-      const int id = bytes_int16(std::string_view(files.buffer(kReplayIndex)).substr(at, 2));
-      ok = id >= 1 && id <= st.last_id && !seen[static_cast<std::size_t>(id)];
+      const std::string_view slot = std::string_view(files.buffer(kReplayIndex)).substr(at, 2 + text_len);
+      const int id = bytes_int16(slot.substr(0, 2));
+      ok = id >= 1 && id <= st.last_id && !seen[static_cast<std::size_t>(id)] && keys.entry(slot.substr(2));
       if (ok) seen[static_cast<std::size_t>(id)] = 1;
       ++entries;
     }
+    ok = ok && keys.group_end(st.group_key(g), count);
   }
   files.close(kReplayIndex);
   return ok && entries == st.last_id;

@@ -40,7 +40,8 @@ bool recover_view_files(Host& host, const HelpTopic& help = {});
 bool check_view_counters(Host& host, const HelpTopic& help = {});
 
 // After the counters were checked: the group table must hold and the index
-// must hold exactly the records 1 .. last_id. When it does not, the index
+// must hold exactly the records 1 .. last_id, in key order along the chain,
+// each group under the key its highest entry gives. When it does not, the index
 // and the group table are built afresh from the data file (the counters
 // and the data file are sound, so that is the only way back), with the
 // note "61-NOTE: INDEX OF B:CUST REBUILT FROM ITS DATA FILE"; a rebuild that
