@@ -405,7 +405,7 @@ Key Terminal::wait(const Screen& screen) {
 std::optional<Key> Terminal::poll(const Screen& screen, const KeyWanted& wanted) {
   State& st = *state_;
   const std::int64_t now = now_ms();
-  if (now == st.polled_at) return st.decoder.next();
+  if (now == st.polled_at) return st.decoder.take(wanted);
   st.polled_at = now;
   st.render(screen);
   // Everything typed so far is read, so that a key the caller looks for is
