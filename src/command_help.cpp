@@ -19,8 +19,8 @@ Options:
                  headless 80 x 25 screen (see man zel for the script's syntax)
   --screen FILE  when zel ends, write the screen to FILE as text (and before it
                  the snapshots the key script asks for with {SNAP})
-  -h, --help     show this help and exit
-  --version      show the version and exit
+  -h, --help     show this help and exit (anywhere on the line, also in a job)
+  --version      show the version and exit (the same)
 
 Jobs on a view of drive B:, without a terminal:
   zel check   [--home DIR] VIEW    list what is wrong with the view's files

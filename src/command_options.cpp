@@ -36,6 +36,14 @@ std::string close_to(std::string_view word, const std::vector<std::string_view>&
   return best;
 }
 
+AboutZel asked_about(const std::vector<std::string>& args) {
+  for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
+    if (args[i] == "--help" || args[i] == "-h") return AboutZel::help;
+    if (args[i] == "--version") return AboutZel::version;
+  }
+  return AboutZel::nothing;
+}
+
 CommandOptions read_options(const std::vector<std::string>& args, std::size_t from,
                             std::initializer_list<KnownOption> known, std::string_view of) {
   CommandOptions out;

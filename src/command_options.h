@@ -32,6 +32,13 @@ struct CommandOptions {
 CommandOptions read_options(const std::vector<std::string>& args, std::size_t from,
                             std::initializer_list<KnownOption> known, std::string_view of);
 
+// What a command line asks about zel itself: the help page (--help, -h) or
+// the version line (--version), wherever it stands before "--" and whatever
+// else the line holds, the first of them when both are given; nothing when
+// neither is.
+enum class AboutZel { nothing, help, version };
+AboutZel asked_about(const std::vector<std::string>& args);
+
 // The one of `known` that `word` is a slip of the keyboard away from (at
 // most two letters wrong, missing or extra), or nothing.
 std::string close_to(std::string_view word, const std::vector<std::string_view>& known);

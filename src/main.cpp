@@ -189,19 +189,15 @@ int run_procedure_command(const std::vector<std::string>& args, const char* argv
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
+  // Asked anywhere on the line, for the menus and the jobs alike, before
+  // anything is checked or made.
+  switch (zel::asked_about(args)) {
+    case zel::AboutZel::help: std::cout << zel::help_text(); return 0;
+    case zel::AboutZel::version: std::cout << zel::version_text() << "\n"; return 0;
+    case zel::AboutZel::nothing: break;
+  }
   if (argc > 1 && zel::is_job_command(argv[1])) return run_job_command(args, argv[0]);
   if (argc > 1 && args[1] == "run") return run_procedure_command(args, argv[0]);
-  if (argc == 2 && std::string(argv[1]) == "--version") {
-    std::cout << zel::version_text() << "\n";
-    return 0;
-  }
-  for (const std::string& arg : args) {
-    if (arg == "--") break;
-    if (arg == "--help" || arg == "-h") {
-      std::cout << zel::help_text();
-      return 0;
-    }
-  }
   // Every argument is checked before anything is made: a refused start
   // leaves no home, no screen file and the terminal as it was.
   const zel::CommandOptions o =

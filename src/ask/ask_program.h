@@ -93,7 +93,7 @@ class Ask : public Program {
   // The status row's corner: "nn IS ACTIVE" for the current field f, or
   // the frame line when there is none.
   void active_note(int f);
-  // One key, the keys typed ahead dropped first.
+  // One key, with the cursor shown while it is waited for.
   Key wait_key();
   // A menu answer without its blanks and "_" fill.
   static std::string answer_text(const std::string& typed);

@@ -172,7 +172,6 @@ void Ask::active_note(int f) {
 Key Ask::wait_key() {
   Screen& scr = host_->screen();
   scr.show_cursor(true);
-  host_->keyboard().discard();
   const Key key = host_->keyboard().wait(scr);
   scr.show_cursor(false);
   return key;

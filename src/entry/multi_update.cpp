@@ -19,6 +19,7 @@
 #include "shared/eval/query_fields.h"
 #include "shared/eval/query_key_range.h"
 #include "shared/forms/report_marks.h"
+#include "shared/screen/line_editor.h"
 #include "shared/views/screen_file.h"
 #include "shared/state/screen_frame.h"
 #include "shared/screen/view_display.h"
@@ -172,9 +173,9 @@ class MultiRun {
   }
 
   bool waiting_stop_key() {
-    const auto k = s_.host.keyboard().poll(s_.host.screen());
-    if (!k || !k->extended || k->scan < scan::F1 || k->scan > scan::F1 + 2) return false;
-    s_.key_code = k->scan - 54;
+    const int stop = zel::waiting_stop_key(s_.host);
+    if (stop == 0) return false;
+    s_.key_code = stop;
     return true;
   }
 

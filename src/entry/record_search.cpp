@@ -199,9 +199,8 @@ SearchEnd EntrySession::next_record() {
         if (!files.read_data_record(id)) return walk_ended();
         upd.load_fields(1, st.field_count);
       }
-      if (const auto k = host.keyboard().poll(host.screen());
-          k && k->extended && k->scan >= scan::F1 && k->scan <= scan::F1 + 2) {
-        key_code = k->scan - 54;
+      if (const int stop = waiting_stop_key(host)) {
+        key_code = stop;
         st.record_found = 0;
         return SearchEnd::interrupted;
       }

@@ -236,7 +236,6 @@ void Order::bind_function_key() {
           Colour{15, 0});
   scr.put(st.msg_row + 1, st.win_col + 2, "OTHERWISE, PRESS " + kEnterKey + " Key", Colour{15, 0});
   for (;;) {
-    host_->keyboard().discard();
     const Key k = host_->keyboard().wait(scr);
     if (!k.extended && k.ch == kEnter) return;
     if (!k.extended) continue;

@@ -203,7 +203,6 @@ bool Order::select_from_list(FileChoice& out) {
     const std::string text = without_drive(name_to_blank(r.screen_view)) + "  by  " + r.key_name;
     scr.put(row, col, fit(text, static_cast<std::size_t>(std::max(st.win_col + st.win_width - col, 1))), Colour{15, 0});
     scr.locate(row, col);
-    host_->keyboard().discard();
     const Key k = host_->keyboard().wait(scr);
     if (!k.extended && k.ch == kEnter) {
       out = choice_of(r);

@@ -59,7 +59,6 @@ int Order::message_key(std::string_view text) {
   scr.print(text);
   if (scr.col() > st_->win_width - 28) scr.locate(scr.row() + 1, st_->win_col);
   scr.print(", PRESS ANY KEY TO PROCEED");
-  host_->keyboard().discard();
   const Key k = host_->keyboard().wait(scr);
   if (k.extended && k.scan >= scan::F1 && k.scan <= scan::F1 + 2) return k.scan - 54;
   return key_code::kOrdinary;

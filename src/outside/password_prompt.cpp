@@ -24,7 +24,6 @@ int read_password(Host& host, std::string& out, int width) {
   const int first = scr.col();
   out.clear();
   scr.put(row, first, std::string(static_cast<std::size_t>(width), '_'), scr.colour());
-  host.keyboard().discard();
   for (;;) {
     scr.locate(row, first + static_cast<int>(out.size()));
     scr.show_cursor(true);

@@ -1,5 +1,7 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
+
 #include "platform/codepage.h"
 
 namespace zel {
@@ -110,6 +112,14 @@ std::optional<Key> KeyDecoder::next() {
   if (out_.empty()) return std::nullopt;
   Key k = out_.front();
   out_.pop_front();
+  return k;
+}
+
+std::optional<Key> KeyDecoder::take(const KeyWanted& wanted) {
+  const auto it = std::find_if(out_.begin(), out_.end(), wanted);
+  if (it == out_.end()) return std::nullopt;
+  Key k = *it;
+  out_.erase(it);
   return k;
 }
 

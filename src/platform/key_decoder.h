@@ -53,6 +53,9 @@ class KeyDecoder {
 
   // The next decoded key, oldest first.
   std::optional<Key> next();
+  // Takes out the oldest decoded key that `wanted` accepts; the others stay
+  // in order.
+  std::optional<Key> take(const KeyWanted& wanted);
   // Forgets the decoded keys and a waiting Esc (keys typed ahead).
   void clear();
 

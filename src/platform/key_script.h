@@ -35,8 +35,7 @@ class KeyScript : public Keyboard {
   // end (end_signals.h), EndAsked instead of the next key.
   Key wait(const Screen& screen) override;
   // A script is the user's future, not typing ahead: nothing is ever waiting.
-  std::optional<Key> poll(const Screen&) override { return std::nullopt; }
-  void discard() override {}
+  std::optional<Key> poll(const Screen&, const KeyWanted&) override { return std::nullopt; }
   void show(const Screen&) override {}
 
   bool used_up() const { return next_ == items_.size(); }

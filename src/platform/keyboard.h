@@ -2,9 +2,11 @@
 // Key events as a PC keyboard of the 80-column era gave them: an ordinary
 // character, or an extended key with its scan code. A keyboard backend (the
 // terminal or a key script) delivers them; the screen is shown to the user
-// whenever a key is waited for.
+// whenever a key is waited for. Every key the user typed is delivered once,
+// in the order typed, however far ahead of the prompts it was typed.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -67,15 +69,18 @@ struct TerminalClosed : KeysEnded {
   TerminalClosed() : KeysEnded("the terminal was closed") {}
 };
 
+// Which keys a caller looks for.
+using KeyWanted = std::function<bool(const Key&)>;
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
   // Shows the screen and waits for the next key.
   virtual Key wait(const Screen& screen) = 0;
-  // The next key if one is waiting, without waiting.
-  virtual std::optional<Key> poll(const Screen& screen) = 0;
-  // Drops the keys typed ahead.
-  virtual void discard() = 0;
+  // Without waiting: takes out the first key typed ahead that `wanted`
+  // accepts (a long run looks for the keys that stop it); the other keys
+  // typed ahead stay, in order, for the prompts that follow.
+  virtual std::optional<Key> poll(const Screen& screen, const KeyWanted& wanted) = 0;
   // Shows the screen without waiting (before a long piece of work).
   virtual void show(const Screen& screen) = 0;
 };

@@ -402,26 +402,21 @@ Key Terminal::wait(const Screen& screen) {
   }
 }
 
-std::optional<Key> Terminal::poll(const Screen& screen) {
+std::optional<Key> Terminal::poll(const Screen& screen, const KeyWanted& wanted) {
   State& st = *state_;
   const std::int64_t now = now_ms();
-  if (now == st.polled_at) return st.decoder.next();
+  if (now == st.polled_at) return st.decoder.take(wanted);
   st.polled_at = now;
   st.render(screen);
+  // Everything typed so far is read, so that a key the caller looks for is
+  // found behind others; those stay decoded for the waits that follow.
   wtimeout(stdscr, 0);
-  for (;;) {
-    if (st.too_small) st.decoder.clear();
-    if (auto k = st.decoder.next()) return k;
-    if (!st.read_input()) break;
+  while (st.read_input()) {
     if (st.redraw_all) st.render(screen);
   }
+  if (st.too_small) st.decoder.clear();
   st.decoder.tick(now_ms());
-  return st.decoder.next();
-}
-
-void Terminal::discard() {
-  flushinp();
-  state_->decoder.clear();
+  return st.decoder.take(wanted);
 }
 
 void Terminal::show(const Screen& screen) { state_->render(screen); }

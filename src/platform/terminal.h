@@ -28,8 +28,7 @@ class Terminal : public Keyboard {
   // Throws TerminalClosed when the terminal has gone, EndAsked when a signal
   // asked zel to end (end_signals.h).
   Key wait(const Screen& screen) override;
-  std::optional<Key> poll(const Screen& screen) override;
-  void discard() override;
+  std::optional<Key> poll(const Screen& screen, const KeyWanted& wanted) override;
   void show(const Screen& screen) override;
 
  private:

@@ -154,7 +154,6 @@ bool Print::screen_page_end() {
   } else {
     Screen& scr = host_->screen();
     scr.put(st.title_row, st.win_col, "PRESS ANY KEY TO PROCEED", Colour{15, 0});
-    host_->keyboard().discard();
     const int k = read_print_key(*host_);
     if (ends_report(k)) return stop(k);
   }
@@ -420,7 +419,6 @@ bool Print::end_of_list() {
   }
   // Without capture (or after it was turned off): wait for a key.
   scr.put(st.title_row, st.win_col, "PRESS ANY KEY TO PROCEED", Colour{15, 0});
-  host_->keyboard().discard();
   const int k = read_print_key(*host_);
   if (ends_report(k)) return stop(k);
   return true;

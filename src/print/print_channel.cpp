@@ -58,7 +58,6 @@ bool PrintChannel::paper_prompt() {
     scr.locate(st.msg_row, st.win_col);
     scr.print("INSERT PAPER IN PRINTER AND PRESS ENTER KEY, PRESS F3 KEY TO ABORT");
     scr.set_colour(7, 0);
-    host_.keyboard().discard();
     const int k = read_print_key(host_);
     if (k == print_key::kF4) {
       show_help(host_, "2.11.3");

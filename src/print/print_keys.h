@@ -20,7 +20,9 @@ constexpr int kEnter = 13;
 
 // Waits for one key.
 int read_print_key(Host& host);
-// The key typed ahead, if any, without waiting.
+// Without waiting: the code of an F1, F2 or F3 typed ahead (a key that ends
+// the report), taken out; the other keys typed ahead stay for the prompts
+// that follow.
 std::optional<int> poll_print_key(Host& host);
 
 // True for F1, F2 and F3, which end a report.

@@ -66,7 +66,6 @@ int ScreenViewer::page_full() {
     Screen& scr = host_.screen();
     scr.put(st.title_row, st.win_col, std::string(static_cast<std::size_t>(std::max(st.win_width - 1, 0)), ' '), kNormal);
     scr.put(st.title_row, st.win_col, "DISKETTE " + st.adm_path.substr(0, 2) + " IS FULL, SCROLLING ABORTED", kBright);
-    host_.keyboard().discard();
     read_print_key(host_);
     close();
     return 0;
@@ -212,7 +211,6 @@ int ScreenViewer::search() {
       title_menu(st.win_col, "");
       scr.put(st.title_row, st.win_col, std::string(static_cast<std::size_t>(std::max(st.win_width - 1, 0)), ' '), kNormal);
       scr.put(st.title_row, st.win_col, text + " - NOT FOUND", kBright);
-      host_.keyboard().discard();
       const int k = read_print_key(host_);
       if (k == print_key::kF2 || k == print_key::kF3) return k;
       return 0;

@@ -27,14 +27,13 @@ class StopAfter : public Keyboard {
  public:
   StopAfter(const std::string& keys, int n) : script_(parse_key_script(keys), nullptr), n_(n) {}
   Key wait(const Screen& s) override { return script_.wait(s); }
-  std::optional<Key> poll(const Screen&) override {
+  std::optional<Key> poll(const Screen&, const KeyWanted&) override {
     if (--n_ != 0) return std::nullopt;
     Key k;
     k.extended = true;
     k.scan = scan::F1;
     return k;
   }
-  void discard() override {}
   void show(const Screen&) override {}
 
  private:

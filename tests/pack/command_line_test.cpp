@@ -300,6 +300,46 @@ TEST(CommandLine, UsageErrorsGive2AndFailuresGive1) {
   EXPECT_NE(no_file.err.find("cannot read"), std::string::npos) << no_file.err;
 }
 
+// --help and --version are answered wherever they stand before "--", with
+// the menus' options and in a job alike, before anything is checked or made
+// (the home named here does not exist and is not made).
+TEST(CommandLine, HelpAndVersionAreAnsweredWhereverTheyStand) {
+  TempHome dir;
+  const std::string home = (dir.path() / "new").string();
+  const std::string version = "zel 1.", help = "zel: a menu-driven database";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string start;  // of stdout, or of stderr for a usage error
+  };
+  const std::vector<Case> cases = {
+      {{"--version"}, 0, version},
+      {{"--home", home, "--version"}, 0, version},
+      {{"--version", "--home", home}, 0, version},
+      {{"--home=" + home, "--keys", "none.keys", "--screen", "none.txt", "--version"}, 0, version},
+      {{"--bogus", "--version"}, 0, version},
+      {{"check", "--home", home, "CUST", "--version"}, 0, version},
+      {{"run", "--version"}, 0, version},
+      {{"--home", home, "-h"}, 0, help},
+      {{"export", "CUST", "--help"}, 0, help},
+      {{"--version", "--help"}, 0, version},
+      {{"--help", "--version"}, 0, help},
+      // After "--" they are words, not options.
+      {{"--home", home, "--", "--version"}, 2, "zel: unknown command --version"},
+      {{"--", "--help"}, 2, "zel: unknown command --help"},
+      {{"--home", home, "--versions"}, 2, "zel: unknown option --versions"},
+  };
+  for (const Case& c : cases) {
+    const JobRun run = run_zel(dir.path(), c.args);
+    std::string line;
+    for (const std::string& a : c.args) line += " " + a;
+    EXPECT_EQ(run.status, c.status) << line << "\n" << run.out << run.err;
+    const std::string& said = c.status == 0 ? run.out : run.err;
+    EXPECT_EQ(said.rfind(c.start, 0), 0u) << line << "\n" << said;
+  }
+  EXPECT_FALSE(fs::exists(home));
+}
+
 TEST(CommandLine, TheJobsWaitForNoOneAndTakeTheLockOfTheHome) {
   DemoHome h;
   HomeLock lock;

@@ -117,5 +117,24 @@ TEST(KeyDecoder, ClearDropsDecodedKeysAndAWaitingEsc) {
   EXPECT_EQ(d.next(), Key::character('1'));
 }
 
+// A long run looks for F1 among the keys typed ahead: it is found behind
+// others, which stay in the order typed; nothing is taken when it is not
+// there, and a waiting Esc may still become it.
+TEST(KeyDecoder, TakeFindsTheWantedKeyAndLeavesTheOthersInOrder) {
+  const auto f1 = [](const Key& k) { return k == Key::ext(scan::F1); };
+  KeyDecoder d;
+  for (const In& in : {ch('a'), In::of(TermKey::Function, 1), ch('b'), In::of(TermKey::Function, 1)}) d.feed(in, 0);
+  EXPECT_EQ(d.take(f1), Key::ext(scan::F1));
+  EXPECT_EQ(d.next(), Key::character('a'));
+  EXPECT_EQ(d.take(f1), Key::ext(scan::F1));
+  EXPECT_FALSE(d.take(f1));
+  EXPECT_EQ(d.next(), Key::character('b'));
+  d.feed(ch(27), 0);
+  EXPECT_FALSE(d.take(f1));
+  d.feed(ch('1'), 10);
+  EXPECT_EQ(d.take(f1), Key::ext(scan::F1));
+  EXPECT_FALSE(d.next());
+}
+
 }  // namespace
 }  // namespace zel

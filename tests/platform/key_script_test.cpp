@@ -42,7 +42,7 @@ TEST(KeyScript, SnapshotsAreTakenWhenTheNextKeyIsAwaitedAndTheEndIsReported) {
   Screen s;
   EXPECT_EQ(k.wait(s), Key::character('x'));
   EXPECT_EQ(snaps, 0);
-  EXPECT_FALSE(k.poll(s).has_value());
+  EXPECT_FALSE(k.poll(s, [](const Key&) { return true; }).has_value());
   EXPECT_THROW(k.wait(s), KeysExhausted);
   EXPECT_EQ(snaps, 2);
   EXPECT_TRUE(k.used_up());

@@ -74,12 +74,11 @@ class ScheduledPolls : public Keyboard {
   ScheduledPolls(std::unique_ptr<KeyScript> script, std::map<int, Key> polls)
       : script_(std::move(script)), polls_(std::move(polls)) {}
   Key wait(const Screen& s) override { return script_->wait(s); }
-  std::optional<Key> poll(const Screen&) override {
+  std::optional<Key> poll(const Screen&, const KeyWanted& wanted) override {
     auto it = polls_.find(++count_);
-    if (it == polls_.end()) return std::nullopt;
+    if (it == polls_.end() || !wanted(it->second)) return std::nullopt;
     return it->second;
   }
-  void discard() override {}
   void show(const Screen&) override {}
   int polls() const { return count_; }
 

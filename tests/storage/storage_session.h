@@ -41,8 +41,7 @@ class AnyKey : public Keyboard {
     shown.push_back(screen.row_text(22));
     return Key{false, ' ', 0};
   }
-  std::optional<Key> poll(const Screen&) override { return std::nullopt; }
-  void discard() override {}
+  std::optional<Key> poll(const Screen&, const KeyWanted&) override { return std::nullopt; }
   void show(const Screen&) override {}
   std::vector<std::string> shown;  // the message row at every wait
 };

@@ -97,6 +97,9 @@ TEST_F(TerminalTest, RealKeysAndTheirEscFallbacksBecomeKeyEvents) {
       {"-l \u00E9\u20AC\u2500a", {"CHR 130", "CHR 196", "CHR 97"}},  // the euro sign has no 8-bit form
       {"Escape", {"CHR 27"}},  // alone: Esc once its wait is over
       {"Escape Up", {"CHR 27", "EXT 72"}},
+      // A run that looks for F1 takes it from behind a key typed ahead of it;
+      // the keys around it come after the run, in the order typed.
+      {"C-p a F1 b", {"CHR 16", "STOP EXT 59", "CHR 97", "CHR 98"}},
   };
   int count = 0;
   for (const Step& step : steps) {

@@ -28,15 +28,15 @@ class ZelInTerminal : public ::testing::Test {
     return std::string("env LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 ") + ZEL_BINARY + " --home " +
            (home_.path() / "home").string();
   }
-  // Signs on as demo and opens the entry menu of the customers view.
-  static void open_customer_entry(Pane& pane) {
+  // Signs on as demo and opens the entry menu of `view`.
+  static void open_entry(Pane& pane, const std::string& view = "cust") {
     ASSERT_TRUE(has(pane.wait_for("ENTER ACCESS NAME =>"), "ENTER ACCESS NAME =>"));
     pane.literal("demo");
     pane.keys("Enter");
     ASSERT_TRUE(has(pane.wait_for("8. END"), "8. END"));
     pane.literal("1");
     ASSERT_TRUE(has(pane.wait_for("ENTER SCREEN NAME =>"), "ENTER SCREEN NAME =>"));
-    pane.literal("cust");
+    pane.literal(view);
     pane.keys("Enter");
     ASSERT_TRUE(has(pane.wait_for("RECORD ENTRY & UPDATE"), "RECORD ENTRY & UPDATE"));
     pane.literal("1");
@@ -45,8 +45,6 @@ class ZelInTerminal : public ::testing::Test {
   // Finds the customer with `key` from the entry menu; `shown` receives
   // the screen once the record is drawn whole and the menu asks again.
   static void find_customer(Pane& pane, const std::string& key, std::string* shown = nullptr) {
-    // Each prompt discards the keys typed before it shows: the key is
-    // typed once the choice is echoed.
     pane.literal("F");
     ASSERT_TRUE(has(pane.wait_for("ENTER => F"), "ENTER => F"));
     pane.literal(key);
@@ -121,7 +119,6 @@ TEST_F(ZelInTerminal, FrameAndFunctionKeysWithTheirEscFallbacks) {
   t = pane.wait_for("TAKE NOTES!");
   ASSERT_TRUE(has(t, "TAKE NOTES!")) << t;
   pane.keys("End");
-  // The menu's prompt discards what was typed before it shows again.
   t = pane.wait_for([](const std::string& s) { return !has(s, "TAKE NOTES!") && has(s, "OPTION =>"); });
   pane.literal("5");
   ASSERT_TRUE(has(pane.wait_for("8. END"), "8. END"));
@@ -149,13 +146,12 @@ TEST_F(ZelInTerminal, ClosingTheTerminalInDataEntryKeepsTheIndexInStep) {
   ASSERT_NE(file_text(ind).find("10106"), std::string::npos);
   {
     Pane pane(home_, 80, 25, command());
-    ASSERT_NO_FATAL_FAILURE(open_customer_entry(pane));
+    ASSERT_NO_FATAL_FAILURE(open_entry(pane));
     ASSERT_NO_FATAL_FAILURE(find_customer(pane, "10106"));
     pane.literal("U");
     ASSERT_TRUE(has(pane.wait_for("ENTER => U"), "ENTER => U"));
-    // The new key fills its field and the form moves on to the next one,
-    // whose input discards what was typed before it: End (the record ends
-    // as the form shows it) is sent once the key shows.
+    // The new key fills its field and the form moves on to the next one;
+    // End (the record ends as the form shows it) is sent once the key shows.
     pane.literal("10105");
     ASSERT_TRUE(has(pane.wait_for("10105"), "10105"));
     // The menu and the form show the whole time; the update has ended when
@@ -173,12 +169,34 @@ TEST_F(ZelInTerminal, ClosingTheTerminalInDataEntryKeepsTheIndexInStep) {
   EXPECT_EQ(index.find("10106"), std::string::npos);
 }
 
+// A fast typist or a paste sends a whole record in one burst. The fields
+// that fill (the order number, the customer, the date and the one-letter
+// status) move on by themselves, and every key that came with them goes to
+// the fields, the menu and the find prompt that follow, in order.
+TEST_F(ZelInTerminal, ARecordTypedInOneBurstIsStoredAsTyped) {
+  Pane pane(home_, 80, 25, command());
+  ASSERT_NO_FATAL_FAILURE(open_entry(pane, "orders"));
+  pane.literal("A");
+  ASSERT_TRUE(has(pane.wait_for("KEY TO STOP"), "KEY TO STOP"));
+  // The status's Enter ends the record; F1 stops adding; F and the order
+  // number find it again, read back from the files.
+  pane.keys("9 0 0 0 0 2 1 0 0 0 1 1 2 / 2 3 / 2 0 2 6 G A D G E T Enter 2 Enter 1 . 2 5 Enter O Enter F1 "
+            "F 9 0 0 0 0 2");
+  const std::string t = pane.wait_for([](const std::string& s) {
+    return has(s, "ORDER NO.:    900002") && has(s, "UPDATE & BROWSE") && has(s, "ENTER =>__");
+  });
+  for (const char* shown : {"CUSTOMER NO.: 10001       NAME: ANNA KLEIN", "ORDER DATE:   12/23/2026",
+                            "ITEM:         GADGET", "QUANTITY:     2", "UNIT PRICE:   1.25", "AMOUNT:       2.5",
+                            "STATUS (O/S/C): O"})
+    EXPECT_TRUE(has(t, shown)) << shown << "\n" << t;
+}
+
 // While the terminal is smaller than 80 x 25 nobody sees what a key would
 // do, so no key is acted on (D and Y would delete the shown record; Esc and
 // F3 would leave); when the size comes back, so does the screen as it was.
 TEST_F(ZelInTerminal, ATooSmallTerminalTakesNoKeysAndTheScreenComesBack) {
   Pane pane(home_, 80, 25, command());
-  ASSERT_NO_FATAL_FAILURE(open_customer_entry(pane));
+  ASSERT_NO_FATAL_FAILURE(open_entry(pane));
   std::string before;
   ASSERT_NO_FATAL_FAILURE(find_customer(pane, "10106", &before));
   ASSERT_TRUE(has(before, "PAUL MORGAN")) << before;

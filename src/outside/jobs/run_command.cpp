@@ -60,8 +60,7 @@ class RunKeys : public Keyboard {
     if (++waits_ > kMostWaits) throw Unanswered();
     return Key::character(kEnter);
   }
-  std::optional<Key> poll(const Screen&) override { return std::nullopt; }
-  void discard() override {}
+  std::optional<Key> poll(const Screen&, const KeyWanted&) override { return std::nullopt; }
   void show(const Screen&) override {}
 
  private:

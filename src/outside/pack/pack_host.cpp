@@ -42,8 +42,7 @@ class MessageKeys : public Keyboard {
     if (stop_ && text.find("-NOTE") == std::string::npos) throw KeysExhausted();
     return Key::character(kEnter);
   }
-  std::optional<Key> poll(const Screen&) override { return std::nullopt; }
-  void discard() override {}
+  std::optional<Key> poll(const Screen&, const KeyWanted&) override { return std::nullopt; }
   void show(const Screen&) override {}
 
  private:

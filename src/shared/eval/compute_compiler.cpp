@@ -384,7 +384,6 @@ void show_statement_message(Host& host, int f, ComputeRun& run, const std::strin
   scr.print("IN FIELD " + st.field_label(f));
   scr.locate(st.msg_row, st.win_col);
   scr.print(text);
-  host.keyboard().discard();
   host.keyboard().wait(scr);
 }
 

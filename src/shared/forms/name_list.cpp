@@ -77,7 +77,6 @@ NamePick pick_name(Host& host, NameKind kind, int column) {
     while (!step) {
       scr.locate(st.msg_row, column);
       scr.show_cursor(true);
-      host.keyboard().discard();
       const Key key = host.keyboard().wait(scr);
       scr.show_cursor(false);
       if (!key.extended) {

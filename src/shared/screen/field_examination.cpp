@@ -15,7 +15,6 @@ namespace zel {
 namespace {
 
 void wait_key(Host& host) {
-  host.keyboard().discard();
   host.keyboard().wait(host.screen());
 }
 

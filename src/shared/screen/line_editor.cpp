@@ -25,7 +25,6 @@ class Editor {
   }
 
   int run() {
-    host_.keyboard().discard();
     int code = read_keys();
     finish();
     return code;
@@ -201,6 +200,13 @@ std::string input_text(std::string_view buffer) {
   return last == std::string_view::npos ? std::string() : std::string(buffer.substr(0, last + 1));
 }
 
+int waiting_stop_key(Host& host) {
+  const auto k = host.keyboard().poll(host.screen(), [](const Key& key) {
+    return key.extended && key.scan >= scan::F1 && key.scan <= scan::F1 + 2;
+  });
+  return k ? k->scan - 54 : 0;
+}
+
 KeyAnswer get_key(Host& host) {
   const CommonState& st = host.state();
   Screen& scr = host.screen();
@@ -212,7 +218,6 @@ KeyAnswer get_key(Host& host) {
     if (from <= scr.cols()) scr.put(row, from, std::string(static_cast<std::size_t>(scr.cols() - from + 1), ' '), scr.colour());
     scr.locate(row, col);
   }
-  host.keyboard().discard();
   Key k = host.keyboard().wait(scr);
   scr.show_cursor(false);
   if (k.extended) {

@@ -59,6 +59,11 @@ struct KeyAnswer {
 // Waits for one key and echoes it (the one-key answer).
 KeyAnswer get_key(Host& host);
 
+// Without waiting: the key code (5-7) of an F1, F2 or F3 typed ahead, taken
+// out (a long run looks for the key that stops it), or 0; the other keys
+// typed ahead stay for the prompts that follow.
+int waiting_stop_key(Host& host);
+
 // Replaces every character of `value` found in xlat_from by its partner in
 // xlat_to.
 std::string prepare_for_storage(const CommonState& state, std::string_view value);

@@ -65,7 +65,6 @@ void pause(Host& host) {
   const int stop = row >= st.bottom_row ? st.win_width : st.win_width + 1;
   if (col <= stop) scr.put(row, col, std::string(static_cast<std::size_t>(stop - col + 1), ' '), scr.colour());
   scr.locate(row, col);
-  host.keyboard().discard();
   host.keyboard().wait(scr);
   scr.show_cursor(false);
 }

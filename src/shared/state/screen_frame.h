@@ -22,7 +22,7 @@ void draw_frame(Host& host);
 void clear_message_area(Host& host);
 
 // Appends ", PRESS ANY KEY TO PROCEED" to the message just printed and waits
-// for one key (the keys typed ahead are dropped first).
+// for one key (a key typed ahead proceeds).
 void pause(Host& host);
 
 // A numbered message ("05-CANNOT STORE ...") in the cleared message area,

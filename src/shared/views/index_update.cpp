@@ -40,7 +40,6 @@ void wait_message(Host& host, const std::string& text, const char* topic = nullp
   Screen& scr = host.screen();
   clear_message_area(host);
   scr.print(text);
-  host.keyboard().discard();
   const Key k = host.keyboard().wait(scr);
   if (topic && k.extended && k.scan == kScanF4 && st.help_available > 0) show_help(host, topic);
 }

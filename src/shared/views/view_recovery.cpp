@@ -62,7 +62,6 @@ void refuse(Host& host, const std::string& text, const HelpTopic& help) {
   scr.print(text);
   if (scr.col() > st.win_width - 28) scr.locate(scr.row() + 1, st.win_col);
   scr.print(", PRESS ANY KEY TO PROCEED");
-  host.keyboard().discard();
   const Key k = host.keyboard().wait(scr);
   if (k.extended && k.scan == kScanF4 && st.help_available > 0 && help) help(host, kDamagedViewTopic);
 }
