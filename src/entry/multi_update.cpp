@@ -73,7 +73,11 @@ class MultiRun {
         batch_records_(std::max(s.batch.records, 1)),
         batch_pages_(batch_pages(s)),
         ahead_(s.files, s.host.files(), s.st.dat_reclen),
-        tested_(s.st) {}
+        tested_(s.st) {
+    const long page = std::max<long>({s.st.dat_reclen, 2L * s.st.block_words, 1L});
+    s.files.expect_pages(batch_pages_, std::min(batch_pages_ * static_cast<std::size_t>(page),
+                                                static_cast<std::size_t>(kBatchBytes)));
+  }
 
   bool deleting() const { return deleting_; }
 

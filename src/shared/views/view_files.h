@@ -198,6 +198,13 @@ class ViewFiles {
   // The pages the change in the making holds. A run over many records
   // makes one change of a batch of them and ends it at a limit of pages.
   std::size_t pages_held() const { return held_.size(); }
+  // Room for changes of up to `pages` pages of up to `bytes` bytes in all,
+  // taken once rather than grown page by page (nothing is touched yet).
+  void expect_pages(std::size_t pages, std::size_t bytes) {
+    held_.reserve(pages);
+    held_refs_.reserve(pages);
+    held_bytes_.reserve(bytes);
+  }
   // Told by the record routines when groups were added, dropped or moved
   // in the table (a split, a drop), so that the change compares the whole
   // table rather than the loaded groups only.
