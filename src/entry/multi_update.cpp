@@ -246,7 +246,9 @@ class MultiRun {
 };
 
 WalkEnd MultiRun::walk() {
+  if (deleting_) s_.upd.map_entry_groups();
   const WalkEnd end = walk_records();
+  s_.upd.forget_entry_groups();
   if (failed_) return WalkEnd::stopped;
   return close_batch() ? end : WalkEnd::stopped;
 }
@@ -330,8 +332,9 @@ WalkEnd MultiRun::walk_records() {
         if (!record_done()) return WalkEnd::stopped;
         continue;
       }
-      if (from_entry && !read_record(id)) return WalkEnd::stopped;
-      if (!from_entry && querying) s_.upd.load_fields(1, st_.field_count);
+      // A deletion needs no field values.
+      if (from_entry && !(deleting_ ? s_.files.read_data_record(id) : read_record(id))) return WalkEnd::stopped;
+      if (!from_entry && querying && !deleting_) s_.upd.load_fields(1, st_.field_count);
       upd.cur_group = g;
       upd.cur_pos = i;
       if (deleting_) {

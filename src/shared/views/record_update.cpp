@@ -465,6 +465,11 @@ bool RecordUpdate::renumber() {
   const int top = st.next_id - 1;
   const int m = std::min<int>(st.key_len, 9);
   if (!files_.read_data_record(top)) return false;
+  Text last;
+  if (static_cast<std::size_t>(top) < group_of_.size() && group_of_[static_cast<std::size_t>(top)] > 0) {
+    const int moved = move_top(group_of_[static_cast<std::size_t>(top)], top, freed, last, true);
+    if (moved != 0) return moved > 0;
+  }
   load_fields(st.key_field, st.key_field);
   key_text = prepared_key();
   // The groups below the record's key are passed over by halving.
@@ -480,43 +485,57 @@ bool RecordUpdate::renumber() {
       g = next;
       continue;
     }
-    if (files_.changing() && st.state_code < 3 && st.loaded_group > 0 && g != st.loaded_group) {
-      // Another group than the loaded one: the id is changed in its block,
-      // held by the change, and the loaded group stays in memory.
-      bool found = false;
-      Text text;
-      if (!files_.patch_entry_id(g, top, freed, found, text)) return false;
-      if (found) {
-        if (!files_.write_data_record(freed)) return false;
-        files_.log_line("IN", top, text);
-        files_.log_line("IN", freed, text);
-        --st.next_id;
-        --st.last_id;
-        return true;
-      }
-      if (st.group_tab(2, g) > 0 && key_of(text) > key_text) break;
-      g = next;
-      continue;
-    }
-    if (!files_.load_group(g)) return false;
-    for (int i = 1; i <= st.loaded_count; ++i) {
-      if (st.entry_id(i) != top) continue;
-      // The record moves first; the index follows only when it is stored.
-      if (!files_.write_data_record(freed)) return false;
-      const Text text = st.entry_text(i);
-      files_.log_line("IN", top, text);
-      st.entry_id(i) = static_cast<std::int16_t>(freed);
-      st.group_dirty = 1;
-      files_.log_line("IN", freed, text);
-      --st.next_id;
-      --st.last_id;
-      return true;
-    }
-    if (st.loaded_count > 0 && key_of(st.entry_text(st.loaded_count)) > key_text) break;
+    const int moved = move_top(g, top, freed, last, false);
+    if (moved != 0) return moved > 0;
+    if (!last.empty() && key_of(last) > key_text) break;
     g = next;
   }
   show_message(host_, "47-DELETE BUG");
   return false;
+}
+
+int RecordUpdate::move_top(int g, int top, int freed, Text& last, bool hinted) {
+  CommonState& st = host_.state();
+  last.clear();
+  if (g < 1 || g > st.group_count) return 0;
+  const auto moved = [&](const Text& text) {
+    if (static_cast<std::size_t>(freed) < group_of_.size()) group_of_[static_cast<std::size_t>(freed)] = static_cast<std::int16_t>(g);
+    files_.log_line("IN", top, text);
+    files_.log_line("IN", freed, text);
+    --st.next_id;
+    --st.last_id;
+    return 1;
+  };
+  if (files_.changing() && st.state_code < 3 && st.loaded_group > 0 && g != st.loaded_group) {
+    // Another group than the loaded one: the id is changed in its block,
+    // held by the change, and the loaded group stays in memory.
+    bool found = false;
+    Text text;
+    if (!files_.patch_entry_id(g, top, freed, found, text)) return -1;
+    if (!found) {
+      if (st.group_tab(2, g) > 0) last = text;
+      return 0;
+    }
+    if (!files_.write_data_record(freed)) return -1;
+    return moved(text);
+  }
+  if (hinted && g != st.loaded_group) return 0;  // a hint never changes the loaded group
+  if (!files_.load_group(g)) return -1;
+  for (int i = 1; i <= st.loaded_count; ++i) {
+    if (st.entry_id(i) != top) continue;
+    // The record moves first; the index follows only when it is stored.
+    if (!files_.write_data_record(freed)) return -1;
+    const Text text = st.entry_text(i);
+    st.entry_id(i) = static_cast<std::int16_t>(freed);
+    st.group_dirty = 1;
+    return moved(text);
+  }
+  if (st.loaded_count > 0) last = st.entry_text(st.loaded_count);
+  return 0;
+}
+
+void RecordUpdate::map_entry_groups() {
+  if (!files_.entry_groups(group_of_)) group_of_.clear();
 }
 
 bool RecordUpdate::store_record() {

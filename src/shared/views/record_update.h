@@ -60,6 +60,12 @@ class RecordUpdate {
   // Gives the id freed by delete_entry to the record that holds the
   // highest id, logging its entry with "IN" before and after.
   bool renumber();
+  // For a run of many deletions: the group of every id's entry is taken
+  // from the index in one pass, and renumber looks for the highest id
+  // there first (a group that no longer holds it is passed for the search
+  // by key). forget_entry_groups ends it.
+  void map_entry_groups();
+  void forget_entry_groups() { group_of_.clear(); }
   // Writes the current field values into the entry text at cur_pos and into
   // the data file, and logs the change.
   bool store_record();
@@ -85,10 +91,16 @@ class RecordUpdate {
   bool room_for_split() const;
   void drop_group(int d);
   void keep(int f, const Text& value);
+  // Moves the record `top` into `freed` when group g holds its entry: 1
+  // moved, 0 not there (`last` is then the text of the group's last entry,
+  // empty when it has none), -1 failed. A `hinted` group is only looked
+  // at where that leaves the loaded group as it is.
+  int move_top(int g, int top, int freed, Text& last, bool hinted);
 
   ViewFiles& files_;
   Host& host_;
   std::vector<Text> kept_;
+  std::vector<std::int16_t> group_of_;  // by id: the group its entry was seen in (0: not known)
 };
 
 }  // namespace zel

@@ -648,6 +648,39 @@ bool ViewFiles::patch_entry_id(int g, int from, int to, bool& found, Text& text)
   return true;
 }
 
+bool ViewFiles::entry_groups(std::vector<std::int16_t>& group_of) {
+  compute_geometry();
+  const CommonState& st = host_.state();
+  FileSlots& files = host_.files();
+  const int slot = read_slot();
+  group_of.assign(static_cast<std::size_t>(std::max<int>(st.last_id, 0)) + 1, 0);
+  if (staging_ || st.state_code >= 3 || !geometry_.usable() || !files.is_open(slot)) return false;
+  std::string index;
+  const long blocks = files.length(slot) / geometry_.block_bytes;
+  const FileError e = files.read_records(slot, 1, blocks, index);
+  if (e != FileError::none && e != FileError::beyond_end) return false;
+  const auto bb = static_cast<std::size_t>(geometry_.block_bytes);
+  const auto sw = static_cast<std::size_t>(geometry_.slot_width);
+  const auto note = [&](int id, int g) {
+    if (id >= 1 && id <= st.last_id) group_of[static_cast<std::size_t>(id)] = static_cast<std::int16_t>(g);
+  };
+  for (int g = 1; g <= st.group_count; ++g) {
+    if (g == st.loaded_group) {
+      for (int i = 1; i <= st.loaded_count; ++i) note(st.entry_id(i), g);
+      continue;
+    }
+    const int count = st.group_tab(2, g);
+    if (st.group_tab(1, g) < 1) continue;
+    for (int i = 0; i < count; ++i) {
+      const std::size_t at = static_cast<std::size_t>(st.group_tab(1, g) - 1 + i / geometry_.slots_per_block) * bb +
+                             static_cast<std::size_t>(i % geometry_.slots_per_block) * sw;
+      if (at + 2 > index.size()) break;
+      note(bytes_int16(std::string_view(index).substr(at, 2)), g);
+    }
+  }
+  return true;
+}
+
 bool ViewFiles::log_line(std::string_view code, int id, std::string_view text) {
   // The code, the id as int_print gives it, the text: built in place.
   auto add_line = [&](std::string& out) {

@@ -246,6 +246,10 @@ class ViewFiles {
   // group held the id, `text` is that entry's text, or else the text of the
   // group's last entry. False on a failed read or write (shown).
   bool patch_entry_id(int g, int from, int to, bool& found, Text& text);
+  // The group of every id's entry (group_of[id]; 0 where none is seen),
+  // read from the index in one go, the loaded group from memory; false
+  // (nothing known) while a change is in the making or on a failed read.
+  bool entry_groups(std::vector<std::int16_t>& group_of);
 
   // One line on slot 2: the code, the id as a number, the entry text.
   bool log_line(std::string_view code, int id, std::string_view text);
