@@ -210,10 +210,11 @@ class MultiRun {
       if (patterns_[static_cast<std::size_t>(f)].empty()) continue;
       const auto at = static_cast<std::size_t>(st_.field_attr(attr::kRecordPos, f) - 1);
       if (at >= rec.size()) continue;
-      value_.assign(rec, at, static_cast<std::size_t>(s_.field_len(f)));
-      value_.resize(static_cast<std::size_t>(s_.field_len(f)), ' ');
+      const auto len = static_cast<std::size_t>(s_.field_len(f));
+      value_.assign(rec, at, len);
+      value_.resize(len, ' ');
       apply_pattern(f, value_);
-      rec.replace(at, std::min(value_.size(), rec.size() - at), value_, 0, std::min(value_.size(), rec.size() - at));
+      std::copy_n(value_.begin(), std::min(len, rec.size() - at), rec.begin() + static_cast<std::ptrdiff_t>(at));
     }
     return s_.files.write_data_record(id);
   }

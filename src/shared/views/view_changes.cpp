@@ -44,7 +44,7 @@ const ViewFiles::HeldPage* ViewFiles::held_page(int slot, long record) const {
 long ViewFiles::PagePlaces::find(long record) const {
   if (record >= 0 && record < kNear) {
     const auto r = static_cast<std::size_t>(record);
-    if (r / 64 >= held_.size() || !((held_[r / 64] >> (r % 64)) & 1)) return -1;
+    if (r / 64 >= marks_.size() || !((marks_[r / 64] >> (r % 64)) & 1)) return -1;
     return static_cast<long>(place_[r]);
   }
   const auto it = far_.find(record);
@@ -57,9 +57,9 @@ std::pair<std::size_t, bool> ViewFiles::PagePlaces::add(long record, std::size_t
     if (r >= place_.size()) {
       const std::size_t n = std::min<std::size_t>(kNear, std::max(r + 1, place_.size() * 2));
       place_.resize(n);
-      held_.resize((n + 63) / 64, 0);
+      marks_.resize((n + 63) / 64, 0);
     }
-    std::uint64_t& word = held_[r / 64];
+    std::uint64_t& word = marks_[r / 64];
     const std::uint64_t bit = std::uint64_t{1} << (r % 64);
     if (word & bit) return {place_[r], false};
     word |= bit;
@@ -75,7 +75,7 @@ std::pair<std::size_t, bool> ViewFiles::PagePlaces::add(long record, std::size_t
 bool ViewFiles::PagePlaces::in_order(std::vector<std::pair<std::uint64_t, std::size_t>>& out, std::uint64_t tag) const {
   if (!far_.empty()) return false;
   for (std::size_t w = low_; w < high_; ++w)
-    for (std::uint64_t bits = held_[w]; bits != 0; bits &= bits - 1) {
+    for (std::uint64_t bits = marks_[w]; bits != 0; bits &= bits - 1) {
       const std::size_t r = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
       out.push_back({tag | r, place_[r]});
     }

@@ -318,7 +318,7 @@ class ViewFiles {
   class PagePlaces {
    public:
     void clear() {
-      for (std::size_t w = low_; w < high_; ++w) held_[w] = 0;
+      for (std::size_t w = low_; w < high_; ++w) marks_[w] = 0;
       low_ = kNone;
       high_ = 0;
       far_.clear();
@@ -335,7 +335,7 @@ class ViewFiles {
 
    private:
     static constexpr long kNear = 1L << 16;
-    std::vector<std::uint64_t> held_;  // bit r % 64 of word r / 64: record r is held
+    std::vector<std::uint64_t> marks_;  // bit r % 64 of word r / 64: record r is held
     static constexpr std::size_t kNone = static_cast<std::size_t>(kNear);
     std::size_t low_ = kNone, high_ = 0;  // the words set since the last clear lie in [low_, high_)
     std::vector<std::uint32_t> place_;
