@@ -624,6 +624,9 @@ bool ViewFiles::patch_entry_id(int g, int from, int to, bool& found, Text& text)
     const std::span<char> buf = held ? std::span<char>(held_bytes_.data() + held->at, held->size)
                                      : std::span<char>(buffer.data(), buffer.size());
     const int i2 = std::min(count, i1 + spb - 1);
+    // The id as its two bytes stand in a slot (low byte first).
+    const auto wanted = static_cast<std::uint16_t>(from);
+    const char lo = static_cast<char>(wanted & 0xff), hi = static_cast<char>(wanted >> 8);
     for (int i = i1; i <= i2; ++i) {
       const std::size_t at = static_cast<std::size_t>(i - i1) * sw;
       if (at + 2 + tl > buf.size()) {
@@ -632,7 +635,7 @@ bool ViewFiles::patch_entry_id(int g, int from, int to, bool& found, Text& text)
       }
       const std::string_view slot(buf.data() + at, 2 + tl);
       if (i == count) text.assign(slot.substr(2));
-      if (bytes_int16(slot.substr(0, 2)) != from) continue;
+      if (slot[0] != lo || slot[1] != hi) continue;
       found = true;
       text.assign(slot.substr(2));
       const auto u = static_cast<std::uint16_t>(to);
