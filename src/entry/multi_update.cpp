@@ -43,9 +43,10 @@ enum class WalkEnd {
 // The pages a batch holds at most: the set limit, and no more than
 // kBatchBytes of pages of the view (data records and index blocks).
 constexpr long kBatchBytes = 16L << 20;
+// The bytes of the view's larger page: a data record or an index block.
+long page_bytes(const EntrySession& s) { return std::max<long>({s.st.dat_reclen, 2L * s.st.block_words, 1L}); }
 std::size_t batch_pages(const EntrySession& s) {
-  const long page = std::max<long>({s.st.dat_reclen, 2L * s.st.block_words, 1L});
-  return static_cast<std::size_t>(std::clamp<long>(kBatchBytes / page, 1, std::max(s.batch.pages, 1)));
+  return static_cast<std::size_t>(std::clamp<long>(kBatchBytes / page_bytes(s), 1, std::max(s.batch.pages, 1)));
 }
 
 // One run over the records. It keeps its own place in the walk: the
@@ -74,8 +75,7 @@ class MultiRun {
         batch_pages_(batch_pages(s)),
         ahead_(s.files, s.host.files(), s.st.dat_reclen),
         tested_(s.st) {
-    const long page = std::max<long>({s.st.dat_reclen, 2L * s.st.block_words, 1L});
-    s.files.expect_pages(batch_pages_, std::min(batch_pages_ * static_cast<std::size_t>(page),
+    s.files.expect_pages(batch_pages_, std::min(batch_pages_ * static_cast<std::size_t>(page_bytes(s)),
                                                 static_cast<std::size_t>(kBatchBytes)));
   }
 

@@ -24,8 +24,7 @@ int code_of(Host& host, const Key& k) {
 int read_print_key(Host& host) { return code_of(host, host.keyboard().wait(host.screen())); }
 
 std::optional<int> poll_print_key(Host& host) {
-  const auto k = host.keyboard().poll(host.screen(), [&](const Key& key) { return ends_report(code_of(host, key)); });
-  if (k) return code_of(host, *k);
+  if (const int stop = waiting_stop_key(host)) return stop;
   return std::nullopt;
 }
 

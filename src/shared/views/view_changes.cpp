@@ -324,9 +324,8 @@ bool ViewFiles::write_pages(std::span<const PageRef> pages) {
   // The pages of a large change (a batch of a run) are put in order by a
   // pass over the tables that found them, the pages of a small one sorted.
   // The tables are taken only when they name exactly these pages.
-  bool ordered = pages.size() >= 64 && pending_at_[0].cells() + pending_at_[1].cells() <= 16 * pages.size() &&
-                 pending_at_[0].in_order(order_, 0) && pending_at_[1].in_order(order_, std::uint64_t{1} << 62) &&
-                 order_.size() == pages.size();
+  bool ordered = pages.size() >= 64 && pending_at_[0].in_order(order_, 0) &&
+                 pending_at_[1].in_order(order_, std::uint64_t{1} << 62) && order_.size() == pages.size();
   for (std::size_t k = 0; ordered && k < order_.size(); ++k)
     ordered = order_[k].second < pages.size() && key(pages[order_[k].second]) == order_[k].first;
   if (!ordered) {

@@ -330,8 +330,6 @@ class ViewFiles {
     // The records held, in order, appended to `out` as (tag | record,
     // place); false when some lie past the table.
     bool in_order(std::vector<std::pair<std::uint64_t, std::size_t>>& out, std::uint64_t tag) const;
-    // The records the table spans.
-    std::size_t cells() const { return place_.size(); }
 
    private:
     static constexpr long kNear = 1L << 16;

@@ -240,12 +240,6 @@ std::string encode_base(std::string_view control) {
   return close_frame(std::move(out));
 }
 
-void append_change(std::string& out, const JournalChange& c) {
-  std::vector<PageRef> pages;
-  for (const PageWrite& p : c.pages) pages.push_back({p.slot, p.record, p.bytes});
-  append_change(out, c, pages);
-}
-
 void append_change(std::string& out, const JournalChange& c, std::span<const PageRef> pages) {
   std::size_t pages_size = 0;
   for (const PageRef& p : pages) pages_size += 9 + p.bytes.size();
@@ -281,8 +275,10 @@ void append_change(std::string& out, const JournalChange& c, std::span<const Pag
 }
 
 std::string encode_change(const JournalChange& c) {
+  std::vector<PageRef> pages;
+  for (const PageWrite& p : c.pages) pages.push_back({p.slot, p.record, p.bytes});
   std::string out;
-  append_change(out, c);
+  append_change(out, c, pages);
   return out;
 }
 

@@ -78,9 +78,8 @@ struct JournalChange {
 // record cut short by a kill is recognised and dropped.
 std::string encode_base(std::string_view control_text);
 std::string encode_change(const JournalChange& change);
-// The change's record appended to `out`, as encode_change gives it; the
-// second form with the pages `pages` in place of the change's own.
-void append_change(std::string& out, const JournalChange& change);
+// The record of the change with the pages `pages` (in place of the
+// change's own) appended to `out`, as encode_change gives it.
 void append_change(std::string& out, const JournalChange& change, std::span<const PageRef> pages);
 
 struct JournalContents {
